@@ -1,0 +1,12 @@
+# Fails when any engine source includes a game header.
+file(GLOB_RECURSE files ${ENGINE_DIR}/*.h ${ENGINE_DIR}/*.cpp)
+set(bad)
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](game/|Core/|Data/|Scene/|UI/|Raft/|Buildings/)")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "engine includes game headers:\n${bad}")
+endif()

@@ -1,0 +1,73 @@
+#pragma once
+// Component: behaviour attached to a game object.
+//
+// Lifecycle, in the order the scene calls it:
+//   Awake()      set-up. For the components of a scene being built (or a
+//                template being copied) it runs once the whole tree exists,
+//                in execution order; for a component added at run time it
+//                runs at once. Other components of the scene may not have
+//                run their Awake yet.
+//   OnEnable()   after Awake, and each time the component becomes active
+//                and enabled again.
+//   Start()      once, on the first frame the component is active, before
+//                any Update of that frame. At this point every component of
+//                the scene has run Awake ("after all are set up").
+//   Update()     every frame while active and enabled.
+//   LateUpdate() every frame, after every Update.
+//   OnDisable()  when it stops being active and enabled (also before destroy).
+//   OnDestroy()  once, at the frame's safe point after Destroy was called.
+// Lower ExecutionOrder() runs first in every phase; equal orders run in
+// creation order.
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    // Phase hooks; see the header comment for when each runs.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The app was paused (focus lost, minimised) or resumed.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // The app is about to quit; runs before the scene is torn down.
+    virtual void OnApplicationQuit() {}
+
+    // Lower runs first; the default is 0.
+    virtual int ExecutionOrder() const { return 0; }
+
+    // Owner and its transform.
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    // Enabled flag of this component alone.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    uint64_t serial_ = 0;         // creation order, ties in execution order
+};
+
+}  // namespace engine

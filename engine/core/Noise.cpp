@@ -1,0 +1,2 @@
+#include "engine/core/Random.h"
+namespace engine { float PerlinNoise(float, float) { return 0.5f; } }

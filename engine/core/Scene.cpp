@@ -1,0 +1,302 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+
+namespace engine {
+namespace {
+Scene* g_current = nullptr;
+std::atomic<uint64_t> g_templateIds{1};
+
+}  // namespace
+
+Template::Template(std::string name, BuildFn build)
+    : name_(std::move(name)), build_(std::move(build)), id_(g_templateIds++) {}
+
+Scene::Scene() { g_current = this; }
+
+Scene::~Scene() {
+    Clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    if (parent) raw->transform().SetParent(parent, false);
+    return raw;
+}
+
+GameObject* Scene::Instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+    BeginBatch();
+    GameObject* root = tmpl.Build(*this);
+    if (root) {
+        if (parent) root->transform().SetParent(parent, false);
+        root->transform().SetPositionAndRotation(position, rotation);
+    }
+    EndBatch();
+    return root;
+}
+
+GameObject* Scene::Instantiate(const Template& tmpl, Transform* parent) {
+    BeginBatch();
+    GameObject* root = tmpl.Build(*this);
+    if (root && parent) root->transform().SetParent(parent, false);
+    EndBatch();
+    return root;
+}
+
+void Scene::OnComponentAdded(Component* c) {
+    c->serial_ = nextSerial_++;
+    added_.push_back(c);
+    if (batchDepth_ > 0) {
+        pendingAwake_.push_back(c);
+        return;
+    }
+    AwakeComponent(c);
+}
+
+void Scene::AwakeComponent(Component* c) {
+    if (c->awoken_ || c->IsDestroyRequested()) return;
+    // An object that is inactive gets its Awake when it first becomes active.
+    if (!c->gameObject().ActiveInHierarchy()) return;
+    c->awoken_ = true;
+    c->Awake();
+    if (!c->IsDestroyRequested() && c->IsActiveAndEnabled() && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void Scene::BeginBatch() { ++batchDepth_; }
+
+void Scene::EndBatch() {
+    assert(batchDepth_ > 0);
+    if (--batchDepth_ > 0) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingAwake_);
+    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+        return a->ExecutionOrder() < b->ExecutionOrder();
+    });
+    for (Component* c : batch) AwakeComponent(c);
+}
+
+void Scene::OnActivityChanged(GameObject* obj) {
+    if (batchDepth_ > 0) return;  // the batch delivers Awake/OnEnable at its end
+    std::vector<GameObject*> tree;
+    CollectSubtree(obj, tree);
+    for (GameObject* go : tree) {
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->IsDestroyRequested()) continue;
+            bool should = c->IsActiveAndEnabled();
+            if (should && !c->awoken_) {
+                AwakeComponent(c);
+            } else if (should && !c->enabledCalled_) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            } else if (!should && c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+}
+
+void Scene::CollectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
+    out.push_back(obj);
+    for (Transform* child : obj->transform().Children()) CollectSubtree(&child->gameObject(), out);
+}
+
+void Scene::MergeAdded() {
+    if (added_.empty()) return;
+    for (Component* c : added_)
+        if (!c->IsDestroyRequested()) components_.push_back(c);
+    added_.clear();
+    std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
+        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+        if (oa != ob) return oa < ob;
+        return a->serial_ < b->serial_;
+    });
+}
+
+void Scene::Tick() {
+    MergeAdded();
+    inPhase_ = true;
+    // Start: components set up but not started yet, in order. Ones added
+    // during this pass start on the next frame, before their first Update.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->Update();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->LateUpdate();
+    }
+    inPhase_ = false;
+    FlushDestroyed();
+    if (reloadRequested_) {
+        reloadRequested_ = false;
+        Load();
+    }
+}
+
+void Scene::Destroy(GameObject* obj) {
+    if (!obj || obj->IsDestroyRequested()) return;
+    MarkDestroy(obj);
+    pendingDestroy_.push_back({obj, obj->Id()});
+}
+
+void Scene::MarkDestroy(GameObject* obj) {
+    obj->destroyRequested_ = true;
+    for (auto& c : obj->components_) c->destroyRequested_ = true;
+    for (Transform* child : obj->transform().Children()) MarkDestroy(&child->gameObject());
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->IsDestroyRequested()) return;
+    c->destroyRequested_ = true;
+    pendingDestroyComponents_.push_back({c, c->Id()});
+}
+
+void Scene::FlushDestroyed() {
+    while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
+        std::vector<std::pair<Component*, ObjectId>> comps;
+        comps.swap(pendingDestroyComponents_);
+        for (auto [c, id] : comps) {
+            // Already gone with its object.
+            if (Object::Resolve(id) != c) continue;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+            added_.erase(std::remove(added_.begin(), added_.end(), c), added_.end());
+            pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
+            auto& list = c->owner_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        std::vector<std::pair<GameObject*, ObjectId>> objs;
+        objs.swap(pendingDestroy_);
+        for (auto [o, id] : objs)
+            if (Object::Resolve(id) == o) DestroyNow(o);
+    }
+}
+
+void Scene::DestroyNow(GameObject* root) {
+    std::vector<GameObject*> tree;
+    CollectSubtree(root, tree);
+    // Callbacks first, for the whole tree, while every object still exists.
+    for (GameObject* go : tree)
+        for (auto& c : go->components_) {
+            c->destroyRequested_ = true;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+        }
+    auto isDying = [&](const Component* c) {
+        return std::find(tree.begin(), tree.end(), c->owner_) != tree.end();
+    };
+    auto purge = [&](std::vector<Component*>& v) {
+        v.erase(std::remove_if(v.begin(), v.end(), isDying), v.end());
+    };
+    purge(components_);
+    purge(added_);
+    purge(pendingAwake_);
+    root->transform().DetachFromParent();
+    // Children before parents, so no destructor sees a freed child.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* go = *it;
+        go->transform().children_.clear();
+        go->transform().parent_ = nullptr;
+        auto pos = std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
+        if (pos != objects_.end()) objects_.erase(pos);
+    }
+}
+
+void Scene::KeepAcrossReload(GameObject* obj) {
+    if (!obj) return;
+    Transform* root = obj->transform().Root();
+    root->gameObject().persistent_ = true;
+}
+
+void Scene::Load() {
+    // Everything not kept goes, with its callbacks, before the builder runs.
+    std::vector<GameObject*> doomed;
+    for (auto& o : objects_)
+        if (!o->transform().Parent() && !o->persistent_) doomed.push_back(o.get());
+    for (GameObject* o : doomed) {
+        MarkDestroy(o);
+        DestroyNow(o);
+    }
+    FlushDestroyed();
+    BeginBatch();
+    if (builder_) builder_(*this);
+    EndBatch();
+    ++loadCount_;
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    MergeAdded();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && !c->IsDestroyRequested()) c->OnApplicationPause(paused);
+    }
+}
+
+void Scene::SendApplicationQuit() {
+    MergeAdded();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && !c->IsDestroyRequested()) c->OnApplicationQuit();
+    }
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->transform().Parent()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->Name() == name && !o->IsDestroyRequested()) return o.get();
+    return nullptr;
+}
+
+void Scene::Clear() {
+    for (auto& o : objects_) o->persistent_ = false;
+    std::vector<GameObject*> roots = Roots();
+    for (GameObject* o : roots) {
+        MarkDestroy(o);
+        DestroyNow(o);
+    }
+    pendingDestroy_.clear();
+    pendingDestroyComponents_.clear();
+    objects_.clear();
+    components_.clear();
+    added_.clear();
+    pendingAwake_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+// Scene: owns every game object and drives the component phases.
+//
+// One frame (Tick) runs, in order: Start for components that have not
+// started, Update, LateUpdate, then the safe point where requested
+// destructions happen and a requested reload runs. Components run in
+// ascending ExecutionOrder(), ties in creation order.
+//
+// The scene is built by a registered builder function (our "authored
+// scene"). While a build or a template copy runs, Awake is held back and
+// then delivered to all new components in execution order, so a builder can
+// set tuning fields before any component sees them. A reload destroys every
+// object not marked KeepAcrossReload and runs the builder again.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// A template builds a tree of objects; copies are made with
+// Scene::Instantiate. Its identity (Id) is what an object pool keys on.
+class Template {
+public:
+    using BuildFn = std::function<GameObject*(Scene&)>;
+    Template(std::string name, BuildFn build);
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
+
+    const std::string& Name() const { return name_; }
+    uint64_t Id() const { return id_; }
+    GameObject* Build(Scene& scene) const { return build_(scene); }
+
+private:
+    std::string name_;
+    BuildFn build_;
+    uint64_t id_;
+};
+
+class Scene {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The live scene (the most recently constructed one still alive).
+    static Scene* Current();
+
+    // Objects.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Copy of a template under parent at a world position and rotation.
+    GameObject* Instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    // Destruction happens at the frame's safe point; handles see it at once.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    // Keep a root object (and its tree) alive across reloads.
+    void KeepAcrossReload(GameObject* obj);
+
+    // Build and reload.
+    void SetBuilder(Builder b) { builder_ = std::move(b); }
+    // Destroy everything not kept across reloads and run the builder now.
+    void Load();
+    // Reload at the end of the current frame.
+    void RequestReload() { reloadRequested_ = true; }
+    bool ReloadPending() const { return reloadRequested_; }
+    // Number of completed loads (1 after the first Load).
+    int LoadCount() const { return loadCount_; }
+    // Hold Awake back until the outermost EndBatch (scene builds and
+    // template copies use this; nesting is allowed).
+    void BeginBatch();
+    void EndBatch();
+
+    // One frame of component phases.
+    void Tick();
+
+    // Application events, delivered to every set-up component in order.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Queries.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Root objects in creation order.
+    std::vector<GameObject*> Roots() const;
+    // First object with this name anywhere (active or not), or nullptr.
+    GameObject* Find(const std::string& name) const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Destroys every object at once (scene teardown, tests).
+    void Clear();
+
+private:
+    friend class GameObject;
+    void OnComponentAdded(Component* c);
+    void AwakeComponent(Component* c);
+    void MergeAdded();
+    void FlushDestroyed();
+    void DestroyNow(GameObject* obj);
+    void MarkDestroy(GameObject* obj);
+    void CollectSubtree(GameObject* obj, std::vector<GameObject*>& out);
+
+public:
+    // Called by GameObject when activity changes; delivers enable/disable.
+    void OnActivityChanged(GameObject* obj);
+
+private:
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // sorted by (order, serial)
+    std::vector<Component*> added_;       // joined before the next phase
+    std::vector<Component*> pendingAwake_;
+    std::vector<std::pair<GameObject*, ObjectId>> pendingDestroy_;
+    std::vector<std::pair<Component*, ObjectId>> pendingDestroyComponents_;
+    Builder builder_;
+    int batchDepth_ = 0;
+    bool reloadRequested_ = false;
+    bool inPhase_ = false;
+    int loadCount_ = 0;
+    uint64_t nextSerial_ = 1;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (auto* list : {&components_, &added_})
+        for (Component* c : *list) {
+            if (c->IsDestroyRequested()) continue;
+            if (!includeInactive && !c->gameObject().ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto* list : {&components_, &added_})
+        for (Component* c : *list) {
+            if (c->IsDestroyRequested()) continue;
+            if (!includeInactive && !c->gameObject().ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// The ui module starts here.
