@@ -1,1 +1,0 @@
-// The render module starts here.
