@@ -1,0 +1,1 @@
+// Core records start here.

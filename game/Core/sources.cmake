@@ -1,0 +1,3 @@
+list(APPEND GAME_CORE_SOURCES
+  Core/Placeholder.cpp
+)

@@ -1,0 +1,1 @@
+// Utilities start here.

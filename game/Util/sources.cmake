@@ -1,0 +1,3 @@
+list(APPEND GAME_UTIL_SOURCES
+  Util/Placeholder.cpp
+)
