@@ -1,2 +1,4 @@
 list(APPEND GAME_UTIL_SOURCES
+  Ocean/OceanWaves.cpp
+  Ocean/OceanFollow.cpp
 )

@@ -1,3 +1,6 @@
 list(APPEND GAME_UTIL_SOURCES
-  Util/Placeholder.cpp
+  Util/Ease.cpp
+  Util/Tween.cpp
+  Util/TweenRunner.cpp
+  Util/PrefabPool.cpp
 )

@@ -1,1 +1,0 @@
-// Utilities start here.
