@@ -58,6 +58,13 @@ bool Files::Exists(const std::string& path) {
 }
 
 bool Files::ReadAll(const std::string& path, std::string& out, std::string* error) {
+    // A directory opens as a stream on Linux and reads as nothing; that is
+    // not an empty file.
+    std::error_code dirEc;
+    if (fs::is_directory(path, dirEc)) {
+        SetError(error, "cannot read " + path + ": it is a directory");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         SetError(error, "cannot open " + path + ": " + std::strerror(errno));
@@ -104,6 +111,14 @@ bool Files::WriteAtomic(const std::string& path, const std::string& content, std
         SetError(error, "cannot replace " + path + ": " + std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
+    }
+    // Flush the directory entry too, so the rename itself survives a power
+    // cut. Best effort: the new file is already complete either way.
+    std::string dir = fs::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }

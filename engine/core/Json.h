@@ -10,7 +10,8 @@
 //
 // ToJson writes them in that order (compact with Dump); FromJson reads them
 // back: a missing key, or a value of the wrong type, keeps the field's
-// construction default, unknown keys are ignored, and null where a list is
+// construction default (so does a number out of the field's range),
+// unknown keys are ignored, and null where a list is
 // expected reads as an empty list. Floats are written as their shortest
 // decimal so they read back bit-identical; 64-bit integers stay exact;
 // enumerations are written as their integer values. Non-finite numbers are
@@ -19,8 +20,10 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -139,16 +142,35 @@ bool FromJsonValue(const Json& j, T& v) {
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return false;
-        v = static_cast<T>(j.get<double>());
+        double d = j.get<double>();
+        if constexpr (std::is_same_v<T, float>) {
+            // From halfway past the largest float on, a double no longer rounds to a finite float.
+            constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+            if (std::fabs(d) >= kLimit) return false;
+        }
+        v = static_cast<T>(d);
         return true;
     } else if constexpr (std::is_integral_v<T>) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>()) : static_cast<T>(j.get<int64_t>());
+        // A number the field cannot hold keeps the field as it was.
+        if (j.is_number_unsigned()) {
+            uint64_t u = j.get<uint64_t>();
+            if (!std::in_range<T>(u)) return false;
+            v = static_cast<T>(u);
+            return true;
+        }
+        if (j.is_number_integer()) {
+            int64_t i = j.get<int64_t>();
+            if (!std::in_range<T>(i)) return false;
+            v = static_cast<T>(i);
             return true;
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
             if (!std::isfinite(d) || d != std::floor(d)) return false;
+            // Out of the field's range the cast would be undefined.
+            if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                d >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0)
+                return false;
             v = static_cast<T>(d);
             return true;
         }

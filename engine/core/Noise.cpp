@@ -1,2 +1,73 @@
+// Classic 2D gradient noise over a fixed permutation, so every run (and
+// every platform) sees the same seabed and the same camera shake.
+
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/Random.h"
-namespace engine { float PerlinNoise(float, float) { return 0.5f; } }
+
+namespace engine {
+namespace {
+
+// Ken Perlin's reference permutation of 0..255.
+constexpr uint8_t kPerm[256] = {
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
+    8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
+    117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
+    71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
+    55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
+    18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
+    124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
+    28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
+    129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
+    242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
+    67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+
+int Hash(int x, int y) { return kPerm[(kPerm[x & 255] + y) & 255]; }
+
+float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+
+// Dot product of the offset with one of eight gradient directions.
+float Grad(int hash, float x, float y) {
+    switch (hash & 7) {
+        case 0: return x + y;
+        case 1: return -x + y;
+        case 2: return x - y;
+        case 3: return -x - y;
+        case 4: return x;
+        case 5: return -x;
+        case 6: return y;
+        default: return -y;
+    }
+}
+
+// Cell index modulo 256, also for coordinates beyond the int range.
+int Wrap256(float f) {
+    double m = std::fmod(static_cast<double>(f), 256.0);
+    if (m < 0) m += 256.0;
+    return static_cast<int>(m) & 255;
+}
+
+float Mix(float a, float b, float t) { return a + (b - a) * t; }
+
+}  // namespace
+
+float PerlinNoise(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
+    float fx = std::floor(x), fy = std::floor(y);
+    // Wrapping the cell index keeps huge coordinates on the table.
+    int xi = Wrap256(fx), yi = Wrap256(fy);
+    float dx = x - fx, dy = y - fy;
+    float u = Fade(dx), v = Fade(dy);
+    float n00 = Grad(Hash(xi, yi), dx, dy);
+    float n10 = Grad(Hash(xi + 1, yi), dx - 1.0f, dy);
+    float n01 = Grad(Hash(xi, yi + 1), dx, dy - 1.0f);
+    float n11 = Grad(Hash(xi + 1, yi + 1), dx - 1.0f, dy - 1.0f);
+    float n = Mix(Mix(n00, n10, u), Mix(n01, n11, u), v);
+    // n lies in [-1, 1]; mapped so the lattice points (n = 0) read 0.5.
+    float r = 0.5f + 0.5f * n;
+    return r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
+}
+
+}  // namespace engine

@@ -87,7 +87,6 @@ void Scene::EndBatch() {
 }
 
 void Scene::OnActivityChanged(GameObject* obj) {
-    if (batchDepth_ > 0) return;  // the batch delivers Awake/OnEnable at its end
     std::vector<GameObject*> tree;
     CollectSubtree(obj, tree);
     for (GameObject* go : tree) {
@@ -96,6 +95,14 @@ void Scene::OnActivityChanged(GameObject* obj) {
             if (c->IsDestroyRequested()) continue;
             bool should = c->IsActiveAndEnabled();
             if (should && !c->awoken_) {
+                // Inside a build the batch delivers Awake (and OnEnable) at
+                // its end; components already set up still hear about the
+                // change now.
+                if (batchDepth_ > 0) {
+                    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
+                        pendingAwake_.push_back(c);
+                    continue;
+                }
                 AwakeComponent(c);
             } else if (should && !c->enabledCalled_) {
                 c->enabledCalled_ = true;
@@ -240,6 +247,12 @@ void Scene::KeepAcrossReload(GameObject* obj) {
 }
 
 void Scene::Load() {
+    // Destroying objects under a running phase would pull them from under
+    // its loop; a load asked for there happens at the frame's safe point.
+    if (inPhase_) {
+        reloadRequested_ = true;
+        return;
+    }
     // Everything not kept goes, with its callbacks, before the builder runs.
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)

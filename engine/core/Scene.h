@@ -68,7 +68,8 @@ public:
 
     // Build and reload.
     void SetBuilder(Builder b) { builder_ = std::move(b); }
-    // Destroy everything not kept across reloads and run the builder now.
+    // Destroy everything not kept across reloads and run the builder now;
+    // called from inside a frame's phases it waits for the safe point.
     void Load();
     // Reload at the end of the current frame.
     void RequestReload() { reloadRequested_ = true; }

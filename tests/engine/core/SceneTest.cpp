@@ -1,2 +1,433 @@
+// Scene and component lifecycle: phase order, execution order, run-time
+// additions, destruction during iteration, weak handles, reloads and
+// activation.
 #include <gtest/gtest.h>
-TEST(Scene, Placeholder) {}
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Scene;
+using engine::Weak;
+
+using Log = std::vector<std::string>;
+
+// Records every phase call as "name.Phase".
+class Recorder : public Component {
+public:
+    Recorder(Log* log, std::string name, int order = 0) : log_(log), name_(std::move(name)), order_(order) {}
+
+    int ExecutionOrder() const override { return order_; }
+    void Awake() override {
+        Note("Awake");
+        awakeSawTuning = tuning;
+        if (onAwake) onAwake(*this);
+    }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) {
+            auto fn = onUpdate;  // the hook may replace itself
+            fn(*this);
+        }
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+    int tuning = 0;
+    int awakeSawTuning = -1;
+    std::function<void(Recorder&)> onAwake;
+    std::function<void(Recorder&)> onUpdate;
+
+private:
+    void Note(const char* phase) { log_->push_back(name_ + "." + phase); }
+    Log* log_;
+    std::string name_;
+    int order_;
+};
+
+// The entries of one phase, in order.
+std::vector<std::string> Phase(const Log& log, const std::string& phase) {
+    std::vector<std::string> out;
+    for (const auto& e : log)
+        if (e.size() > phase.size() && e.compare(e.size() - phase.size(), phase.size(), phase) == 0 &&
+            e[e.size() - phase.size() - 1] == '.')
+            out.push_back(e.substr(0, e.size() - phase.size() - 1));
+    return out;
+}
+
+size_t Count(const Log& log, const std::string& entry) { return std::count(log.begin(), log.end(), entry); }
+
+size_t IndexOf(const Log& log, const std::string& entry) {
+    return static_cast<size_t>(std::find(log.begin(), log.end(), entry) - log.begin());
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    Log log;
+    Scene scene;
+};
+
+TEST_F(SceneTest, EveryPhaseRunsInExecutionOrderWithTiesInCreationOrder) {
+    scene.SetBuilder([this](Scene& s) {
+        s.CreateObject("a")->AddComponent<Recorder>(&log, "A", 5);
+        s.CreateObject("b")->AddComponent<Recorder>(&log, "B", -1);
+        s.CreateObject("c")->AddComponent<Recorder>(&log, "C", 5);
+        s.CreateObject("d")->AddComponent<Recorder>(&log, "D", 0);
+    });
+    scene.Load();
+    scene.Tick();
+    const std::vector<std::string> expected{"B", "D", "A", "C"};
+    for (const char* phase : {"Awake", "OnEnable", "Start", "Update", "LateUpdate"})
+        EXPECT_EQ(Phase(log, phase), expected) << phase;
+}
+
+TEST_F(SceneTest, FrameRunsStartThenAllUpdatesThenAllLateUpdates) {
+    scene.SetBuilder([this](Scene& s) {
+        s.CreateObject("a")->AddComponent<Recorder>(&log, "A");
+        s.CreateObject("b")->AddComponent<Recorder>(&log, "B");
+    });
+    scene.Load();
+    log.clear();
+    scene.Tick();
+    EXPECT_EQ(log, (Log{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    log.clear();
+    scene.Tick();
+    // Start ran once only.
+    EXPECT_EQ(log, (Log{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(SceneTest, BuilderCanTuneComponentsBeforeTheirAwake) {
+    scene.SetBuilder([this](Scene& s) {
+        auto* r = s.CreateObject("a")->AddComponent<Recorder>(&log, "A");
+        auto* early = s.CreateObject("b")->AddComponent<Recorder>(&log, "B", -10);
+        r->tuning = 7;
+        early->tuning = 3;
+        log.push_back("builder done");
+    });
+    scene.Load();
+    // No Awake while the builder ran; then in execution order.
+    EXPECT_EQ(IndexOf(log, "builder done"), 0u);
+    EXPECT_EQ(Phase(log, "Awake"), (std::vector<std::string>{"B", "A"}));
+    auto* a = scene.Find("a")->GetComponent<Recorder>();
+    EXPECT_EQ(a->awakeSawTuning, 7);
+    EXPECT_EQ(scene.LoadCount(), 1);
+}
+
+TEST_F(SceneTest, InstantiateHoldsAwakeUntilTheCopyIsWhole) {
+    engine::Template tmpl("crate", [this](Scene& s) {
+        GameObject* root = s.CreateObject("crate");
+        root->AddComponent<Recorder>(&log, "Root", 1);
+        GameObject* child = s.CreateObject("lid", &root->transform());
+        child->AddComponent<Recorder>(&log, "Lid", 0)->onAwake = [](Recorder& r) {
+            // The parent's components exist already when a child wakes.
+            EXPECT_NE(r.gameObject().transform().Parent()->gameObject().GetComponent<Recorder>(), nullptr);
+        };
+        log.push_back("built");
+        return root;
+    });
+    GameObject* copy = scene.Instantiate(tmpl, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(log, (Log{"built", "Lid.Awake", "Lid.OnEnable", "Root.Awake", "Root.OnEnable"}));
+    EXPECT_EQ(copy->transform().Position(), glm::vec3(1, 2, 3));
+}
+
+TEST_F(SceneTest, ComponentAddedDuringUpdateAwakesAtOnceAndStartsNextFrame) {
+    Recorder* host = scene.CreateObject("host")->AddComponent<Recorder>(&log, "Host");
+    host->onUpdate = [this](Recorder& r) {
+        r.onUpdate = nullptr;
+        r.gameObject().AddComponent<Recorder>(&log, "Late", -5);
+        log.push_back("added");
+    };
+    scene.Tick();
+    size_t added = IndexOf(log, "added");
+    ASSERT_LT(added, log.size());
+    // Awake and OnEnable happen inside AddComponent, nothing else this frame.
+    EXPECT_EQ(IndexOf(log, "Late.Awake"), added - 2);
+    EXPECT_EQ(IndexOf(log, "Late.OnEnable"), added - 1);
+    EXPECT_EQ(Count(log, "Late.Start"), 0u);
+    EXPECT_EQ(Count(log, "Late.Update"), 0u);
+    EXPECT_EQ(Count(log, "Late.LateUpdate"), 0u);
+    log.clear();
+    scene.Tick();
+    // Next frame: Start before any Update, and its lower order runs first.
+    EXPECT_EQ(log, (Log{"Late.Start", "Late.Update", "Host.Update", "Late.LateUpdate", "Host.LateUpdate"}));
+}
+
+TEST_F(SceneTest, RuntimeAddOutsideAPhaseAwakesAtOnce) {
+    GameObject* go = scene.CreateObject("go");
+    go->AddComponent<Recorder>(&log, "R");
+    EXPECT_EQ(log, (Log{"R.Awake", "R.OnEnable"}));
+}
+
+TEST_F(SceneTest, DestroyDuringUpdateStopsLaterPhasesAndCallsOnDestroyOnceAtTheSafePoint) {
+    Recorder* a = scene.CreateObject("a")->AddComponent<Recorder>(&log, "A", 0);
+    Recorder* b = scene.CreateObject("b")->AddComponent<Recorder>(&log, "B", 1);
+    Recorder* c = scene.CreateObject("c")->AddComponent<Recorder>(&log, "C", 2);
+    Weak<GameObject> bHandle(&b->gameObject());
+    a->onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        // Destroy a later one and ourselves, twice each.
+        scene.Destroy(&b->gameObject());
+        scene.Destroy(&b->gameObject());
+        self.gameObject().Destroy();
+        self.gameObject().Destroy();
+        EXPECT_FALSE(bHandle) << "handles see the destruction at once";
+    };
+    scene.Tick();
+    EXPECT_EQ(Count(log, "B.Update"), 0u);
+    EXPECT_EQ(Count(log, "A.LateUpdate"), 0u);
+    EXPECT_EQ(Count(log, "B.LateUpdate"), 0u);
+    EXPECT_EQ(Count(log, "C.LateUpdate"), 1u);
+    EXPECT_EQ(Count(log, "A.OnDestroy"), 1u);
+    EXPECT_EQ(Count(log, "B.OnDestroy"), 1u);
+    // OnDisable then OnDestroy, after every LateUpdate of the frame.
+    EXPECT_LT(IndexOf(log, "C.LateUpdate"), IndexOf(log, "A.OnDisable"));
+    EXPECT_LT(IndexOf(log, "A.OnDisable"), IndexOf(log, "A.OnDestroy"));
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+    log.clear();
+    scene.Tick();
+    EXPECT_EQ(log, (Log{"C.Update", "C.LateUpdate"}));
+    (void)c;
+}
+
+TEST_F(SceneTest, DestroyingAComponentAloneKeepsItsObject) {
+    GameObject* go = scene.CreateObject("go");
+    Recorder* r = go->AddComponent<Recorder>(&log, "R");
+    scene.Tick();
+    scene.Destroy(r);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    log.clear();
+    scene.Tick();
+    EXPECT_EQ(log, (Log{"R.OnDisable", "R.OnDestroy"}));
+    EXPECT_EQ(scene.Find("go"), go);
+    EXPECT_TRUE(go->Components().empty());
+}
+
+TEST_F(SceneTest, DestroyingAParentTakesItsChildrenWithOneOnDestroyEach) {
+    GameObject* parent = scene.CreateObject("parent");
+    GameObject* child = scene.CreateObject("child", &parent->transform());
+    parent->AddComponent<Recorder>(&log, "P");
+    child->AddComponent<Recorder>(&log, "C");
+    Weak<GameObject> childHandle(child);
+    scene.Destroy(parent);
+    scene.Destroy(child);  // already going with its parent
+    scene.Tick();
+    EXPECT_EQ(Count(log, "P.OnDestroy"), 1u);
+    EXPECT_EQ(Count(log, "C.OnDestroy"), 1u);
+    EXPECT_EQ(childHandle.Get(), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, WeakHandleStaysNullAfterTheSlotIsReused) {
+    GameObject* go = scene.CreateObject("old");
+    Recorder* r = go->AddComponent<Recorder>(&log, "R");
+    Weak<GameObject> handle(go);
+    Weak<Recorder> compHandle(r);
+    engine::ObjectId oldId = go->Id();
+    EXPECT_EQ(handle.Get(), go);
+    scene.Destroy(go);
+    EXPECT_EQ(handle.Get(), nullptr);
+    scene.Tick();
+    EXPECT_FALSE(engine::Object::IsAlive(oldId));
+    // Make new objects until one lands in the old slot.
+    GameObject* reused = nullptr;
+    for (int i = 0; i < 64 && !reused; ++i) {
+        GameObject* n = scene.CreateObject("new");
+        if (n->Id().index == oldId.index) reused = n;
+    }
+    ASSERT_NE(reused, nullptr) << "freed slots are reused";
+    EXPECT_NE(reused->Id().generation, oldId.generation);
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_EQ(compHandle.Get(), nullptr);
+    EXPECT_EQ(engine::Object::Resolve(oldId), nullptr);
+    EXPECT_FALSE(Weak<GameObject>().Get());
+}
+
+TEST_F(SceneTest, ReloadKeepsPersistentObjectsAndRunsTheBuilderAgain) {
+    int builds = 0;
+    scene.SetBuilder([&](Scene& s) {
+        ++builds;
+        s.CreateObject("world")->AddComponent<Recorder>(&log, "World" + std::to_string(builds));
+    });
+    scene.Load();
+    GameObject* keeper = scene.CreateObject("keeper");
+    keeper->AddComponent<Recorder>(&log, "Keeper");
+    GameObject* keptChild = scene.CreateObject("keptChild", &keeper->transform());
+    scene.KeepAcrossReload(keptChild);  // keeps the whole tree from its root
+    Weak<GameObject> world(scene.Find("world"));
+    scene.Tick();
+    scene.RequestReload();
+    EXPECT_TRUE(scene.ReloadPending());
+    log.clear();
+    scene.Tick();  // reload at the end of this frame
+    EXPECT_FALSE(scene.ReloadPending());
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(scene.LoadCount(), 2);
+    EXPECT_FALSE(world);
+    EXPECT_EQ(Count(log, "World1.OnDestroy"), 1u);
+    EXPECT_EQ(Count(log, "World2.Awake"), 1u);
+    EXPECT_EQ(Count(log, "Keeper.Awake"), 0u);
+    EXPECT_EQ(Count(log, "Keeper.OnDestroy"), 0u);
+    EXPECT_EQ(scene.Find("keeper"), keeper);
+    EXPECT_EQ(scene.Find("keptChild"), keptChild);
+    ASSERT_NE(scene.Find("world"), nullptr);
+    log.clear();
+    scene.Tick();
+    EXPECT_EQ(Count(log, "Keeper.Update"), 1u);
+    EXPECT_EQ(Count(log, "World2.Start"), 1u);
+}
+
+TEST_F(SceneTest, LoadCalledFromUpdateWaitsForTheSafePoint) {
+    int builds = 0;
+    scene.SetBuilder([&](Scene& s) {
+        ++builds;
+        s.CreateObject("world")->AddComponent<Recorder>(&log, "W" + std::to_string(builds));
+        s.CreateObject("other")->AddComponent<Recorder>(&log, "O" + std::to_string(builds), 10);
+    });
+    scene.Load();
+    scene.Find("world")->GetComponent<Recorder>()->onUpdate = [&](Recorder& r) {
+        r.onUpdate = nullptr;
+        scene.Load();
+        log.push_back("load asked");
+    };
+    log.clear();
+    scene.Tick();
+    // The frame finished on the old objects, then the load ran.
+    EXPECT_LT(IndexOf(log, "load asked"), IndexOf(log, "O1.LateUpdate"));
+    EXPECT_LT(IndexOf(log, "O1.LateUpdate"), IndexOf(log, "W1.OnDestroy"));
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(Count(log, "W2.Awake"), 1u);
+}
+
+TEST_F(SceneTest, BuilderDeactivatingAKeptObjectDisablesItAtOnce) {
+    GameObject* keeper = scene.CreateObject("keeper");
+    keeper->AddComponent<Recorder>(&log, "K");
+    scene.KeepAcrossReload(keeper);
+    scene.SetBuilder([&](Scene& s) {
+        s.Find("keeper")->SetActive(false);
+        GameObject* fresh = s.CreateObject("fresh");
+        fresh->AddComponent<Recorder>(&log, "F");
+        fresh->SetActive(false);
+        fresh->SetActive(true);
+        log.push_back("built");
+    });
+    log.clear();
+    scene.Load();
+    EXPECT_EQ(log, (Log{"K.OnDisable", "built", "F.Awake", "F.OnEnable"}));
+    keeper->SetActive(true);
+    EXPECT_EQ(log.back(), "K.OnEnable");
+    log.clear();
+    scene.Tick();
+    EXPECT_EQ(Count(log, "K.Update"), 1u);
+    EXPECT_EQ(Count(log, "F.Update"), 1u);
+}
+
+TEST_F(SceneTest, DeactivatingAParentStopsChildUpdatesWithDisableAndEnable) {
+    GameObject* parent = scene.CreateObject("parent");
+    GameObject* child = scene.CreateObject("child", &parent->transform());
+    child->AddComponent<Recorder>(&log, "C");
+    scene.Tick();
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(log, (Log{"C.OnDisable"}));
+    scene.Tick();
+    EXPECT_EQ(log, (Log{"C.OnDisable"}));
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(scene.FindObjectOfType<Recorder>(true), nullptr);
+    parent->SetActive(true);
+    scene.Tick();
+    EXPECT_EQ(log, (Log{"C.OnDisable", "C.OnEnable", "C.Update", "C.LateUpdate"}));
+}
+
+TEST_F(SceneTest, DisabledComponentSkipsUpdatesAndInactiveObjectDefersAwake) {
+    GameObject* go = scene.CreateObject("go");
+    go->SetActive(false);
+    Recorder* r = go->AddComponent<Recorder>(&log, "R");
+    scene.Tick();
+    EXPECT_TRUE(log.empty()) << "an inactive object's component waits for activation";
+    go->SetActive(true);
+    EXPECT_EQ(log, (Log{"R.Awake", "R.OnEnable"}));
+    log.clear();
+    r->SetEnabled(false);
+    scene.Tick();
+    EXPECT_EQ(log, (Log{"R.OnDisable"}));
+    r->SetEnabled(true);
+    scene.Tick();
+    EXPECT_EQ(log, (Log{"R.OnDisable", "R.OnEnable", "R.Start", "R.Update", "R.LateUpdate"}));
+}
+
+TEST_F(SceneTest, ReparentingUnderAnInactiveParentDisables) {
+    GameObject* off = scene.CreateObject("off");
+    off->SetActive(false);
+    GameObject* go = scene.CreateObject("go");
+    go->AddComponent<Recorder>(&log, "R");
+    log.clear();
+    go->transform().SetParent(&off->transform());
+    EXPECT_EQ(log, (Log{"R.OnDisable"}));
+    go->transform().SetParent(nullptr);
+    EXPECT_EQ(log, (Log{"R.OnDisable", "R.OnEnable"}));
+}
+
+TEST_F(SceneTest, QueriesFindComponentsAndObjects) {
+    GameObject* root = scene.CreateObject("root");
+    GameObject* mid = scene.CreateObject("mid", &root->transform());
+    GameObject* leaf = scene.CreateObject("leaf", &mid->transform());
+    Recorder* r = leaf->AddComponent<Recorder>(&log, "R");
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r);
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), r);
+    EXPECT_EQ(mid->GetComponentInParent<Recorder>(), nullptr);
+    EXPECT_EQ(root->transform().FindDeep("leaf"), &leaf->transform());
+    EXPECT_EQ(root->transform().Find("leaf"), nullptr);
+    EXPECT_EQ(scene.Roots(), (std::vector<GameObject*>{root}));
+    std::vector<Recorder*> all;
+    root->GetComponentsInChildren(all);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_EQ(scene.FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+TEST_F(SceneTest, ApplicationEventsReachAwokenComponents) {
+    struct PauseSpy : Component {
+        std::vector<bool> pauses;
+        int quits = 0;
+        void OnApplicationPause(bool p) override { pauses.push_back(p); }
+        void OnApplicationQuit() override { ++quits; }
+    };
+    auto* spy = scene.CreateObject("spy")->AddComponent<PauseSpy>();
+    scene.SendApplicationPause(true);
+    scene.SendApplicationPause(false);
+    scene.SendApplicationQuit();
+    EXPECT_EQ(spy->pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(spy->quits, 1);
+}
+
+TEST(SceneLifetime, ClearAndDestructionFreeEveryObject) {
+    size_t before = engine::Object::LiveCount();
+    {
+        Scene scene;
+        EXPECT_EQ(Scene::Current(), &scene);
+        Log log;
+        GameObject* a = scene.CreateObject("a");
+        a->AddComponent<Recorder>(&log, "A");
+        scene.CreateObject("b", &a->transform());
+        scene.Clear();
+        EXPECT_EQ(scene.ObjectCount(), 0u);
+        EXPECT_EQ(Count(log, "A.OnDestroy"), 1u);
+        scene.CreateObject("c");
+    }
+    EXPECT_EQ(engine::Object::LiveCount(), before);
+    EXPECT_EQ(Scene::Current(), nullptr);
+}
+
+}  // namespace
