@@ -1,3 +1,9 @@
 list(APPEND GAME_CORE_SOURCES
-  Core/Placeholder.cpp
+  Core/Cost.cpp
+  Core/GameEvents.cpp
+  Core/Inventory.cpp
+  Core/NumberFormat.cpp
+  Core/ResourceBank.cpp
+  Core/SaveData.cpp
+  Core/SaveSystem.cpp
 )

@@ -1,1 +1,0 @@
-// Core records start here.
