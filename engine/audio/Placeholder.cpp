@@ -1,1 +1,0 @@
-// The audio module starts here.
