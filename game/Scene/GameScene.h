@@ -1,8 +1,16 @@
 #pragma once
 // GameScene: the game's scene, built in code (we have no editor).
 //
-// Build() creates the hub and every manager, sets their tuning values and
-// registers the templates; a scene reload runs it again.
+// Build() plays the part of the authored scene: it creates the hub and
+// every manager, sets their tuning values and registers the templates. A
+// scene reload (GameManager::ResetProgress) runs it again, so everything it
+// makes is made fresh, apart from objects kept across reloads (the tween
+// runner). The authored configuration is read from the content folder
+// (engine::Files::ContentDir()) on every build.
+//
+// Objects, in creation order:
+//   "TweenRunner"  the tween runner (kept across reloads)
+//   "GameManager"  the hub, with its tuning values
 
 namespace engine {
 class Scene;
@@ -12,6 +20,9 @@ namespace game {
 
 class GameScene {
 public:
+    // Tuning values of the hub.
+    static constexpr float kAutosaveInterval = 20;
+
     // Installs the builder on the scene (it runs on Load and every reload).
     static void Install(engine::Scene& scene);
     // The builder itself.
