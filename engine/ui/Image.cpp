@@ -1,0 +1,163 @@
+#include "engine/ui/Image.h"
+
+#include <glm/glm.hpp>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/UIMath.h"
+#include "engine/ui/UIMeshBuilder.h"
+#include "engine/ui/UIShapes.h"
+
+namespace engine {
+
+void Image::SetSprite(const std::string& name) { sprite_ = Sprites::Get(name); }
+
+void Image::SetFillAmount(float a) { fillAmount_ = std::clamp(std::isfinite(a) ? a : 0.0f, 0.0f, 1.0f); }
+
+void Image::EmitSprite(UIMeshBuilder& mb, const UIDrawContext& ctx, const glm::vec4& color) {
+    UIRect r = ctx.rect;
+    if (preserveAspect_ && sprite_->width > 0 && sprite_->height > 0 && r.width > 0 && r.height > 0) {
+        float aspect = static_cast<float>(sprite_->width) / sprite_->height;
+        if (r.width / r.height > aspect) {
+            float w = r.height * aspect;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else {
+            float h = r.width / aspect;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        }
+    }
+    float pixelHeight = r.height * uimath::AxisScale(ctx.world).y;
+    if (sprite_->kind == Sprite::Kind::Icon && r.width > 0) pixelHeight = std::max(pixelHeight, r.width * uimath::AxisScale(ctx.world).x);
+    AtlasRegion reg;
+    if (!Sprites::Resolve(*sprite_, pixelHeight, reg)) return;
+    mb.SetPage(reg.page);
+    glm::vec4 top = color, bottom = color;
+    if (gradient_) {
+        bottom = gradientBottom_ * tint_;
+        bottom.w *= ctx.alpha;
+    }
+    auto vtx = [&](float x, float y, float u, float v) {
+        float t = r.height > 0 ? std::clamp((y - r.y) / r.height, 0.0f, 1.0f) : 1.0f;
+        return UIVertex{{x, y}, {u, v}, bottom + (top - bottom) * t};
+    };
+    if (type_ == Type::Sliced && sprite_->HasBorder()) {
+        // Border sizes in canvas units (one sprite pixel per unit), shrunk
+        // together when the rectangle is smaller than the borders.
+        glm::vec4 b = sprite_->border;  // left, bottom, right, top
+        float sx = (b.x + b.z) > r.width && (b.x + b.z) > 0 ? r.width / (b.x + b.z) : 1.0f;
+        float sy = (b.y + b.w) > r.height && (b.y + b.w) > 0 ? r.height / (b.y + b.w) : 1.0f;
+        float xs[4] = {r.XMin(), r.XMin() + b.x * sx, r.XMax() - b.z * sx, r.XMax()};
+        float ys[4] = {r.YMin(), r.YMin() + b.y * sy, r.YMax() - b.w * sy, r.YMax()};
+        float du = reg.uv.z - reg.uv.x, dv = reg.uv.w - reg.uv.y;
+        float us[4] = {reg.uv.x, reg.uv.x + du * b.x / sprite_->width, reg.uv.z - du * b.z / sprite_->width, reg.uv.z};
+        // v runs from the top row: the bottom edge has the largest v.
+        float vs[4] = {reg.uv.w, reg.uv.w - dv * b.y / sprite_->height, reg.uv.y + dv * b.w / sprite_->height, reg.uv.y};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                mb.Quad(vtx(xs[i], ys[j], us[i], vs[j]), vtx(xs[i], ys[j + 1], us[i], vs[j + 1]),
+                        vtx(xs[i + 1], ys[j + 1], us[i + 1], vs[j + 1]), vtx(xs[i + 1], ys[j], us[i + 1], vs[j]));
+            }
+        return;
+    }
+    mb.Quad(vtx(r.XMin(), r.YMin(), reg.uv.x, reg.uv.w), vtx(r.XMin(), r.YMax(), reg.uv.x, reg.uv.y),
+            vtx(r.XMax(), r.YMax(), reg.uv.z, reg.uv.y), vtx(r.XMax(), r.YMin(), reg.uv.z, reg.uv.w));
+}
+
+void Image::EmitShape(UIMeshBuilder& mb, const UIDrawContext& ctx, const glm::vec4& color) {
+    if (sprite_) {
+        EmitSprite(mb, ctx, color);
+        return;
+    }
+    glm::vec2 axis = uimath::AxisScale(ctx.world);
+    float ppu = std::max(1e-3f, std::max(axis.x, axis.y));
+    float feather = 1.0f / ppu;
+    glm::vec4 top = color;
+    glm::vec4 bottom = color;
+    if (gradient_) {
+        bottom = gradientBottom_ * tint_;
+        bottom.w *= ctx.alpha;
+    }
+    UIRect r = ctx.rect;
+    if (cornerRadius_ <= 0 && outlineWidth_ <= 0) {
+        UIShapes::Rect(mb, r, top, bottom);
+        return;
+    }
+    if (outlineWidth_ > 0 && outlineColor_.w > 0) {
+        glm::vec4 oc = outlineColor_;
+        oc.w *= ctx.alpha;
+        UIShapes::RoundedRect(mb, r, corners_ * cornerRadius_, feather, oc, oc, ppu);
+        float w = outlineWidth_;
+        r = {r.x + w, r.y + w, r.width - 2 * w, r.height - 2 * w};
+        UIShapes::RoundedRect(mb, r, corners_ * std::max(0.0f, cornerRadius_ - w), feather, top, bottom, ppu);
+        return;
+    }
+    UIShapes::RoundedRect(mb, r, corners_ * cornerRadius_, feather, top, bottom, ppu);
+}
+
+void Image::Populate(UIMeshBuilder& mb, const UIDrawContext& ctx) {
+    glm::vec4 color = FinalColor(ctx.alpha);
+    const UIRect& r = ctx.rect;
+    if (shadowColor_.w > 0 && !sprite_) {
+        glm::vec4 sc = shadowColor_;
+        sc.w *= ctx.alpha * (color_.w > 0 ? 1.0f : 0.0f);
+        float s = std::max(1.0f, shadowSoftness_);
+        UIRect sr{r.x + shadowOffset_.x, r.y + shadowOffset_.y, r.width, r.height};
+        glm::vec2 axis = uimath::AxisScale(ctx.world);
+        UIShapes::RoundedRect(mb, sr, corners_ * cornerRadius_ + glm::vec4(s * 0.5f), s, sc, sc, std::max(axis.x, axis.y));
+    }
+    if (color.w <= 0.0f && outlineColor_.w <= 0.0f) return;
+    if (fillMethod_ == FillMethod::None || fillAmount_ >= 1.0f) {
+        EmitShape(mb, ctx, color);
+        return;
+    }
+    if (fillAmount_ <= 0.0f) return;
+    const float a = fillAmount_;
+    glm::vec3 planes[2];
+    switch (fillMethod_) {
+        case FillMethod::Horizontal:
+            planes[0] = fillOrigin_ == FillOrigin::Start ? glm::vec3(-1, 0, r.XMin() + r.width * a) : glm::vec3(1, 0, -(r.XMax() - r.width * a));
+            mb.SetClipPlanes(planes, 1);
+            EmitShape(mb, ctx, color);
+            break;
+        case FillMethod::Vertical:
+            planes[0] = fillOrigin_ == FillOrigin::Start ? glm::vec3(0, -1, r.YMin() + r.height * a) : glm::vec3(0, 1, -(r.YMax() - r.height * a));
+            mb.SetClipPlanes(planes, 1);
+            EmitShape(mb, ctx, color);
+            break;
+        case FillMethod::Radial360: {
+            // Clockwise from the top: the right half fills first, then the
+            // left; each piece is the intersection of two half-planes.
+            glm::vec2 c = r.Center();
+            float theta = a * 2.0f * 3.14159265f;
+            glm::vec2 d{std::sin(theta), std::cos(theta)};
+            glm::vec3 ray(-d.y, d.x, d.y * c.x - d.x * c.y);  // counter-clockwise side of the fill ray
+            glm::vec3 right(1, 0, -c.x), left(-1, 0, c.x);
+            auto mirror = [&](glm::vec3 p) { return fillClockwise_ ? p : glm::vec3(-p.x, p.y, p.z + 2 * p.x * c.x); };
+            if (a <= 0.5f) {
+                planes[0] = mirror(right);
+                planes[1] = mirror(ray);
+                mb.SetClipPlanes(planes, 2);
+                EmitShape(mb, ctx, color);
+            } else {
+                planes[0] = mirror(right);
+                mb.SetClipPlanes(planes, 1);
+                EmitShape(mb, ctx, color);
+                planes[0] = mirror(left);
+                planes[1] = mirror(ray);
+                mb.SetClipPlanes(planes, 2);
+                EmitShape(mb, ctx, color);
+            }
+            break;
+        }
+        case FillMethod::None:
+            break;
+    }
+    mb.SetClipPlanes(nullptr, 0);
+}
+
+}  // namespace engine

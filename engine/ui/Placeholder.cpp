@@ -1,1 +1,0 @@
-// The ui module starts here.

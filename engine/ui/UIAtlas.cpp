@@ -1,0 +1,157 @@
+#include "engine/ui/UIAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+UIAtlas& UIAtlas::I() {
+    static UIAtlas atlas;
+    return atlas;
+}
+
+UIAtlas::UIAtlas() {
+    AtlasRegion white;
+    Allocate(4, 4, white);
+    uint8_t px[4 * 4 * 4];
+    std::memset(px, 255, sizeof(px));
+    WriteRGBA(white, px, 16);
+    whiteUV_ = {(white.x + 2.0f) / kPageSize, (white.y + 2.0f) / kPageSize};
+}
+
+UIAtlas::Page& UIAtlas::AddPage() {
+    pages_.emplace_back();
+    Page& p = pages_.back();
+    p.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    // A fresh page uploads whole.
+    p.dirtyX0 = 0;
+    p.dirtyY0 = 0;
+    p.dirtyX1 = kPageSize;
+    p.dirtyY1 = kPageSize;
+    return p;
+}
+
+bool UIAtlas::AllocateOn(Page& p, int w, int h, int& x, int& y) {
+    // Best shelf: the lowest one tall enough that wastes little height.
+    Shelf* best = nullptr;
+    for (Shelf& s : p.shelves)
+        if (s.height >= h && s.height <= h + h / 3 + 2 && kPageSize - s.x >= w)
+            if (!best || s.height < best->height) best = &s;
+    if (!best) {
+        if (p.nextY + h > kPageSize) return false;
+        p.shelves.push_back({p.nextY, h, 0});
+        p.nextY += h;
+        best = &p.shelves.back();
+    }
+    x = best->x;
+    y = best->y;
+    best->x += w;
+    return true;
+}
+
+bool UIAtlas::Allocate(int w, int h, AtlasRegion& out) {
+    out = {};
+    if (w <= 0 || h <= 0) return false;
+    int pw = w + 2, ph = h + 2;  // one clear pixel around each region
+    if (pw > kPageSize || ph > kPageSize) {
+        Log::Error("UI atlas: a " + std::to_string(w) + "x" + std::to_string(h) + " region does not fit a page");
+        return false;
+    }
+    int x = 0, y = 0;
+    int page = -1;
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (AllocateOn(pages_[i], pw, ph, x, y)) {
+            page = static_cast<int>(i);
+            break;
+        }
+    if (page < 0) {
+        AddPage();
+        page = static_cast<int>(pages_.size()) - 1;
+        AllocateOn(pages_.back(), pw, ph, x, y);
+    }
+    out.page = page;
+    out.x = x + 1;
+    out.y = y + 1;
+    out.w = w;
+    out.h = h;
+    const float inv = 1.0f / kPageSize;
+    out.uv = {out.x * inv, out.y * inv, (out.x + w) * inv, (out.y + h) * inv};
+    return true;
+}
+
+void UIAtlas::MarkDirty(Page& p, const AtlasRegion& r) {
+    if (p.dirtyX1 <= p.dirtyX0) {
+        p.dirtyX0 = r.x;
+        p.dirtyY0 = r.y;
+        p.dirtyX1 = r.x + r.w;
+        p.dirtyY1 = r.y + r.h;
+        return;
+    }
+    p.dirtyX0 = std::min(p.dirtyX0, r.x);
+    p.dirtyY0 = std::min(p.dirtyY0, r.y);
+    p.dirtyX1 = std::max(p.dirtyX1, r.x + r.w);
+    p.dirtyY1 = std::max(p.dirtyY1, r.y + r.h);
+}
+
+void UIAtlas::WriteRGBA(const AtlasRegion& r, const uint8_t* rgba, int pitchBytes) {
+    if (!r.Valid() || r.page >= PageCount()) return;
+    Page& p = pages_[r.page];
+    for (int row = 0; row < r.h; ++row)
+        std::memcpy(&p.pixels[(static_cast<size_t>(r.y + row) * kPageSize + r.x) * 4], rgba + static_cast<size_t>(row) * pitchBytes,
+                    static_cast<size_t>(r.w) * 4);
+    MarkDirty(p, r);
+}
+
+void UIAtlas::WriteCoverage(const AtlasRegion& r, const uint8_t* coverage, int pitchBytes) {
+    if (!r.Valid() || r.page >= PageCount()) return;
+    Page& p = pages_[r.page];
+    for (int row = 0; row < r.h; ++row) {
+        uint8_t* dst = &p.pixels[(static_cast<size_t>(r.y + row) * kPageSize + r.x) * 4];
+        const uint8_t* src = coverage + static_cast<size_t>(row) * pitchBytes;
+        for (int col = 0; col < r.w; ++col) {
+            dst[col * 4 + 0] = 255;
+            dst[col * 4 + 1] = 255;
+            dst[col * 4 + 2] = 255;
+            dst[col * 4 + 3] = src[col];
+        }
+    }
+    MarkDirty(p, r);
+}
+
+TextureId UIAtlas::Texture(int page) const {
+    if (page < 0 || page >= PageCount()) return 0;
+    return pages_[page].texture;
+}
+
+void UIAtlas::Flush(IDraw2D& draw) {
+    if (backend_ != &draw) {
+        // A new renderer knows none of our textures.
+        backend_ = &draw;
+        for (Page& p : pages_) {
+            p.created = false;
+            p.texture = 0;
+        }
+    }
+    for (Page& p : pages_) {
+        if (!p.created) {
+            p.texture = draw.CreateTexture(kPageSize, kPageSize, PixelFormat::RGBA8, p.pixels.data());
+            p.created = true;
+            p.dirtyX1 = p.dirtyX0;
+            if (p.texture == 0) Log::Error("UI atlas: the renderer could not create a page texture");
+            continue;
+        }
+        if (p.dirtyX1 <= p.dirtyX0 || p.texture == 0) continue;
+        int w = p.dirtyX1 - p.dirtyX0, h = p.dirtyY1 - p.dirtyY0;
+        upload_.resize(static_cast<size_t>(w) * h * 4);
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&upload_[static_cast<size_t>(row) * w * 4],
+                        &p.pixels[(static_cast<size_t>(p.dirtyY0 + row) * kPageSize + p.dirtyX0) * 4], static_cast<size_t>(w) * 4);
+        draw.UpdateTexture(p.texture, p.dirtyX0, p.dirtyY0, w, h, upload_.data());
+        p.dirtyX1 = p.dirtyX0;
+    }
+}
+
+}  // namespace engine

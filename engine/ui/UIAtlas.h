@@ -1,0 +1,76 @@
+#pragma once
+// UIAtlas: the one texture atlas every UI element draws from.
+//
+// Glyphs (white with coverage in alpha), icons and sprites share RGBA pages
+// of 2048 x 2048, and page 0 holds a white block for plain shapes, so a
+// whole canvas usually draws with a single texture and a single draw call.
+// Pixels live on the CPU; Flush uploads what changed since the last flush to
+// the renderer (creating the textures on first use, and again if the
+// renderer changes). Regions are packed on shelves with a one-pixel clear
+// border and never move or get freed while the process runs.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/DrawList2D.h"
+
+namespace engine {
+
+struct AtlasRegion {
+    int page = -1;
+    int x = 0, y = 0, w = 0, h = 0;  // pixels, y from the top row
+    glm::vec4 uv{0.0f};              // u0, v0 (top), u1, v1 (bottom)
+    bool Valid() const { return page >= 0; }
+};
+
+class UIAtlas {
+public:
+    static constexpr int kPageSize = 2048;
+
+    static UIAtlas& I();
+
+    // Reserves w x h pixels; false (with a logged error) for a region larger
+    // than a page.
+    bool Allocate(int w, int h, AtlasRegion& out);
+    // Fills a region: straight RGBA rows, or one coverage byte per pixel
+    // stored as white with that alpha. Rows run top to bottom.
+    void WriteRGBA(const AtlasRegion& r, const uint8_t* rgba, int pitchBytes);
+    void WriteCoverage(const AtlasRegion& r, const uint8_t* coverage, int pitchBytes);
+
+    // Texture coordinate of a white texel on page 0.
+    glm::vec2 WhiteUV() const { return whiteUV_; }
+
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    const std::vector<uint8_t>& PagePixels(int page) const { return pages_[page].pixels; }
+    // Renderer texture of a page (valid after Flush).
+    TextureId Texture(int page) const;
+    // Uploads dirty regions (rows top to bottom) to the renderer.
+    void Flush(IDraw2D& draw);
+
+private:
+    UIAtlas();
+    struct Shelf {
+        int y, height, x;
+    };
+    struct Page {
+        std::vector<uint8_t> pixels;
+        std::vector<Shelf> shelves;
+        int nextY = 0;
+        TextureId texture = 0;
+        bool created = false;
+        int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // empty when x1 <= x0
+    };
+    bool AllocateOn(Page& p, int w, int h, int& x, int& y);
+    void MarkDirty(Page& p, const AtlasRegion& r);
+    Page& AddPage();
+
+    std::vector<Page> pages_;
+    glm::vec2 whiteUV_{0.0f};
+    IDraw2D* backend_ = nullptr;
+    std::vector<uint8_t> upload_;
+};
+
+}  // namespace engine

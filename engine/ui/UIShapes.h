@@ -1,0 +1,28 @@
+#pragma once
+// UIShapes: anti-aliased shapes emitted through a UIMeshBuilder.
+
+#include <glm/vec4.hpp>
+
+#include "engine/ui/UIMeshBuilder.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+class UIShapes {
+public:
+    // A rounded rectangle whose edge fades over `feather` local units
+    // centred on the outline (1 pixel gives a crisp edge; a large value gives
+    // a soft shadow). Colours run from `bottom` at the lower edge to `top`.
+    // pixelsPerUnit sets the smoothness of the corners.
+    static void RoundedRect(UIMeshBuilder& mb, const UIRect& r, float radius, float feather, const glm::vec4& top,
+                            const glm::vec4& bottom, float pixelsPerUnit) {
+        RoundedRect(mb, r, glm::vec4(radius), feather, top, bottom, pixelsPerUnit);
+    }
+    // Per-corner radii: top right, top left, bottom left, bottom right.
+    static void RoundedRect(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& radii, float feather, const glm::vec4& top,
+                            const glm::vec4& bottom, float pixelsPerUnit);
+    // A plain rectangle with a vertical gradient.
+    static void Rect(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& top, const glm::vec4& bottom);
+};
+
+}  // namespace engine

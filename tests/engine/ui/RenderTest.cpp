@@ -1,0 +1,205 @@
+// Drawing: batching, steady-state reuse, and the sample panel screenshot.
+#include "engine/core/Files.h"
+
+#include "UITestScene.h"
+#include <memory>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/SoftwareDraw2D.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/TextLabel.h"
+#include "SamplePanel.h"
+
+using namespace engine;
+
+namespace {
+
+// Records what the UI asks of a renderer.
+class RecordingDraw2D : public IDraw2D {
+public:
+    int creates = 0, updates = 0, submits = 0;
+    size_t lastCommands = 0;
+    TextureId CreateTexture(int, int, PixelFormat, const void*) override { return static_cast<TextureId>(++creates); }
+    void UpdateTexture(TextureId, int, int, int, int, const void*) override { ++updates; }
+    void DestroyTexture(TextureId) override {}
+    void SubmitDrawList(const DrawList2D& list) override {
+        ++submits;
+        lastCommands = list.commands.size();
+    }
+};
+
+glm::vec2 At(RectTransform& rt, float fx, float fy) {
+    UIRect r = rt.ScreenRect();
+    return {r.x + r.width * fx, r.y + r.height * fy};
+}
+
+}  // namespace
+
+TEST_F(UITest, PanelDrawsInFewCallsAndReusesEverythingInSteadyState) {
+    BuildSample(scene);
+    RecordingDraw2D draw;
+    UISystem::Render(scene, draw, 1920, 1080);
+    ASSERT_EQ(draw.submits, 1);
+    EXPECT_GE(draw.creates, 1);
+    EXPECT_LE(UISystem::LastDrawCalls(), 2);  // one atlas page, no clipping
+    const DrawList2D& list = UISystem::LastDrawList();
+    const void* verts = list.vertices.data();
+    size_t cap = list.vertices.capacity();
+    int creates = draw.creates, updates = draw.updates;
+    UISystem::Render(scene, draw, 1920, 1080);
+    EXPECT_EQ(draw.creates, creates);
+    EXPECT_EQ(draw.updates, updates);  // nothing new to upload
+    EXPECT_EQ(list.vertices.data(), verts);
+    EXPECT_EQ(list.vertices.capacity(), cap);
+}
+
+TEST_F(UITest, SamplePanelScreenshot) {
+    SamplePanel s = BuildSample(scene);
+    const int w = 1280, h = 720;
+    SoftwareDraw2D draw(w, h);
+    UIScreen::SetSize({static_cast<float>(w), static_cast<float>(h)});
+    UISystem::Render(scene, draw, w, h);
+    ASSERT_EQ(draw.SubmitCount(), 1);
+
+    // Bar: filled green on the left, grey track on the right.
+    glm::vec2 fill = At(*s.bar->Rect(), 0.3f, 0.5f), track = At(*s.bar->Rect(), 0.9f, 0.5f);
+    glm::vec4 f = draw.Pixel(static_cast<int>(fill.x), static_cast<int>(fill.y));
+    glm::vec4 t = draw.Pixel(static_cast<int>(track.x), static_cast<int>(track.y));
+    EXPECT_GT(f.y, f.x + 0.25f);
+    EXPECT_NEAR(t.x, 0.87f, 0.04f);
+    // Card body is near white; outside the card the sea shows through.
+    glm::vec2 body = At(*s.panel->Rect(), 0.03f, 0.35f);
+    glm::vec4 b = draw.Pixel(static_cast<int>(body.x), static_cast<int>(body.y));
+    EXPECT_GT(b.x, 0.9f);
+    glm::vec4 sea = draw.Pixel(20, h - 20);
+    EXPECT_GT(sea.z, sea.x + 0.3f);
+    // Button is green; the food icon is warm and coloured.
+    glm::vec2 btn = At(*s.button->gameObject().GetComponent<RectTransform>(), 0.08f, 0.5f);
+    glm::vec4 bc = draw.Pixel(static_cast<int>(btn.x), static_cast<int>(btn.y));
+    EXPECT_GT(bc.y, bc.x + 0.2f);
+    glm::vec2 ic = At(*s.icon->Rect(), 0.62f, 0.62f);
+    glm::vec4 icc = draw.Pixel(static_cast<int>(ic.x), static_cast<int>(ic.y));
+    EXPECT_GT(icc.x, icc.z + 0.2f);
+    // The title put white glyph pixels on the orange header.
+    UIRect tr = s.title->Rect()->ScreenRect();
+    int whiteish = 0;
+    for (int y = static_cast<int>(tr.y); y < static_cast<int>(tr.YMax()); ++y)
+        for (int x = static_cast<int>(tr.x); x < static_cast<int>(tr.XMax()); ++x) {
+            glm::vec4 p = draw.Pixel(x, y);
+            if (p.x > 0.95f && p.y > 0.95f && p.z > 0.95f) ++whiteish;
+        }
+    EXPECT_GT(whiteish, 200);
+
+    // The GL screenshot test keeps docs/ui-sample.png; this one is for
+    // looking at when the two disagree.
+    EXPECT_TRUE(draw.SavePng(Files::DataPath("ui-sample-software.png")));
+}
+
+namespace {
+
+// Draws the scene on a black 400x400 screen (pixel-for-pixel canvases).
+std::unique_ptr<SoftwareDraw2D> Draw(Scene& scene) {
+    auto d = std::make_unique<SoftwareDraw2D>(400, 400);
+    d->Clear({0, 0, 0, 1});
+    UISystem::Render(scene, *d, 400, 400);
+    return d;
+}
+
+bool Lit(const SoftwareDraw2D& d, int x, int y) { return d.Pixel(x, y).x > 0.5f; }
+
+}  // namespace
+
+TEST_F(UITest, FillCutsTheShapeHorizontallyVerticallyAndRadially) {
+    struct Case {
+        const char* name;
+        Image::FillMethod method;
+        Image::FillOrigin origin;
+        bool clockwise;
+        float amount;
+        // Probe points in the 200x200 box at (100, 100) and whether each is lit.
+        std::vector<std::pair<glm::ivec2, bool>> probes;
+    };
+    const Case cases[] = {
+        {"horizontal from left", Image::FillMethod::Horizontal, Image::FillOrigin::Start, true, 0.5f, {{{150, 200}, true}, {{250, 200}, false}}},
+        {"horizontal from right", Image::FillMethod::Horizontal, Image::FillOrigin::End, true, 0.5f, {{{150, 200}, false}, {{250, 200}, true}}},
+        {"vertical from bottom", Image::FillMethod::Vertical, Image::FillOrigin::Start, true, 0.25f, {{{200, 120}, true}, {{200, 180}, false}}},
+        {"vertical from top", Image::FillMethod::Vertical, Image::FillOrigin::End, true, 0.25f, {{{200, 280}, true}, {{200, 220}, false}}},
+        {"radial quarter clockwise", Image::FillMethod::Radial360, Image::FillOrigin::Start, true, 0.25f,
+         {{{250, 250}, true}, {{150, 250}, false}, {{250, 150}, false}}},
+        {"radial quarter counter-clockwise", Image::FillMethod::Radial360, Image::FillOrigin::Start, false, 0.25f,
+         {{{150, 250}, true}, {{250, 250}, false}}},
+        {"radial three quarters", Image::FillMethod::Radial360, Image::FillOrigin::Start, true, 0.75f,
+         {{{250, 250}, true}, {{250, 150}, true}, {{150, 150}, true}, {{150, 250}, false}}},
+        {"empty", Image::FillMethod::Horizontal, Image::FillOrigin::Start, true, 0.0f, {{{101, 200}, false}}},
+    };
+    GameObject* canvas = MakeCanvas();
+    Image* img = MakeBox(*canvas, "Fill", 100, 100, 200, 200);
+    UIScreen::SetSize({400, 400});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        img->SetFillMethod(c.method);
+        img->SetFillOrigin(c.origin);
+        img->SetFillClockwise(c.clockwise);
+        img->SetFillAmount(c.amount);
+        auto d = Draw(scene);
+        for (const auto& [p, lit] : c.probes) EXPECT_EQ(Lit(*d, p.x, p.y), lit) << p.x << "," << p.y;
+    }
+    // The same fills on a rounded panel keep the rounded corners.
+    img->SetCornerRadius(60);
+    img->SetFillMethod(Image::FillMethod::Horizontal);
+    img->SetFillAmount(0.5f);
+    auto d = Draw(scene);
+    EXPECT_FALSE(Lit(*d, 102, 102));
+    EXPECT_TRUE(Lit(*d, 180, 200));
+}
+
+TEST_F(UITest, SlicedSpritesKeepTheirCornersAndGroupsAndMasksApply) {
+    GameObject* canvas = MakeCanvas();
+    UIScreen::SetSize({400, 400});
+    Image* panel = MakeBox(*canvas, "Panel", 20, 20, 360, 100);
+    panel->SetSprite("ui/panel");
+    panel->SetType(Image::Type::Sliced);
+    ASSERT_NE(panel->GetSprite(), nullptr);
+    auto d = Draw(scene);
+    EXPECT_TRUE(Lit(*d, 200, 70));
+    EXPECT_TRUE(Lit(*d, 30, 70));    // edge middle
+    EXPECT_FALSE(Lit(*d, 21, 21));   // rounded corner stays rounded
+    EXPECT_TRUE(Lit(*d, 370, 110 - 12));
+
+    // Group alpha halves the drawing.
+    panel->SetSprite(static_cast<const Sprite*>(nullptr));
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    d = Draw(scene);
+    EXPECT_NEAR(d->Pixel(200, 70).x, 0.5f, 0.02f);
+    group->SetAlpha(1.0f);
+
+    // A RectMask clips children to its rectangle.
+    Image* view = MakeBox(*canvas, "View", 200, 200, 100, 100);
+    view->gameObject().AddComponent<RectMask>();
+    view->SetColor({0, 0, 0, 1});
+    Image* child = MakeBox(view->gameObject(), "Child", -50, 50, 100, 100);
+    child->SetColor({0, 1, 0, 1});
+    d = Draw(scene);
+    EXPECT_GT(d->Pixel(220, 280).y, 0.9f);    // inside the view
+    EXPECT_LT(d->Pixel(170, 280).y, 0.1f);    // clipped
+    EXPECT_EQ(UISystem::RaycastTop(scene, {170, 280}), nullptr);
+    EXPECT_EQ(UISystem::RaycastTop(scene, {220, 280}), &child->gameObject());
+}
+
+TEST_F(UITest, TypewriterDrawsOnlyTheVisibleCharacters) {
+    GameObject* canvas = MakeCanvas();
+    TextLabel* label = UIBuild::CreateLabel(*canvas, "L", "一二三四五", 40, {1, 1, 1, 1});
+    RecordingDraw2D draw;
+    UISystem::Render(scene, draw, 1920, 1080);
+    size_t all = UISystem::LastDrawList().vertices.size();
+    label->SetVisibleCharacters(2);
+    UISystem::Render(scene, draw, 1920, 1080);
+    size_t two = UISystem::LastDrawList().vertices.size();
+    EXPECT_EQ(two * 5, all * 2);
+    label->SetVisibleCharacters(0);
+    UISystem::Render(scene, draw, 1920, 1080);
+    EXPECT_EQ(UISystem::LastDrawList().vertices.size(), 0u);
+}
