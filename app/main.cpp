@@ -1,10 +1,144 @@
 // brinevale: the desktop player.
-#include "engine/core/Scene.h"
-#include "Scene/GameScene.h"
+//
+//   brinevale [--headless] [--frames N] [--data DIR] [--screenshot PATH]
+//             [--demo-scene] [--width W] [--height H] [--fullscreen]
+//
+// Options live in one table (kOptions) so new ones are a line each.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
 
-int main() {
-    engine::Scene scene;
-    game::GameScene::Install(scene);
-    scene.Load();
+#include "DemoScene.h"
+#include "Scene/GameScene.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/App.h"
+#include "engine/render/RenderBackend.h"
+
+namespace {
+
+struct Options {
+    engine::AppConfig app;
+    std::string dataDir;
+    std::string screenshot;
+    bool demoScene = false;
+};
+
+struct OptionSpec {
+    const char* name;
+    const char* value;  // placeholder shown in the usage, or nullptr for a flag
+    const char* help;
+    // Applies the option; false when the value is unusable.
+    std::function<bool(Options&, const std::string&)> apply;
+};
+
+bool ParseInt(const std::string& s, int lo, int hi, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || !end || *end != '\0' || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+const OptionSpec kOptions[] = {
+    {"--headless", nullptr, "run without a window, GL or sound device (null renderer)",
+     [](Options& o, const std::string&) { return o.app.headless = true; }},
+    {"--frames", "N", "quit cleanly after N frames",
+     [](Options& o, const std::string& v) { return ParseInt(v, 1, 100000000, o.app.maxFrames); }},
+    {"--data", "DIR", "read content from DIR instead of the installed data/",
+     [](Options& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
+    {"--screenshot", "PATH", "with --frames: write the last rendered frame as PNG before quitting",
+     [](Options& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
+    {"--demo-scene", nullptr, "show the renderer's demo scene instead of the game",
+     [](Options& o, const std::string&) { return o.demoScene = true; }},
+    {"--width", "W", "window width in pixels", [](Options& o, const std::string& v) { return ParseInt(v, 64, 16384, o.app.width); }},
+    {"--height", "H", "window height in pixels", [](Options& o, const std::string& v) { return ParseInt(v, 64, 16384, o.app.height); }},
+    {"--fullscreen", nullptr, "start in full screen", [](Options& o, const std::string&) { return o.app.fullscreen = true; }},
+};
+
+void Usage(const char* argv0) {
+    std::fprintf(stderr, "usage: %s [options]\n", argv0);
+    for (const auto& o : kOptions) {
+        std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+        std::fprintf(stderr, "  %-20s %s\n", left.c_str(), o.help);
+    }
+}
+
+// 0 on success; 2 (after the usage text) on a bad command line.
+int Parse(int argc, char** argv, Options& out) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const OptionSpec* spec = nullptr;
+        for (const auto& o : kOptions)
+            if (arg == o.name) spec = &o;
+        if (!spec) {
+            std::fprintf(stderr, "%s: unknown option '%s'\n", argv[0], arg.c_str());
+            Usage(argv[0]);
+            return 2;
+        }
+        std::string value;
+        if (spec->value) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s: %s needs a value (%s)\n", argv[0], spec->name, spec->value);
+                Usage(argv[0]);
+                return 2;
+            }
+            value = argv[++i];
+        }
+        if (!spec->apply(out, value)) {
+            std::fprintf(stderr, "%s: bad value '%s' for %s\n", argv[0], value.c_str(), spec->name);
+            Usage(argv[0]);
+            return 2;
+        }
+    }
+    if (!out.screenshot.empty() && out.app.maxFrames <= 0) {
+        std::fprintf(stderr, "%s: --screenshot needs --frames N\n", argv[0]);
+        Usage(argv[0]);
+        return 2;
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (int rc = Parse(argc, argv, opt)) return rc;
+
+    engine::Files::SetContentDir(opt.dataDir.empty() ? std::string(BRINEVALE_SOURCE_DATA_DIR) : opt.dataDir);
+    if (!opt.dataDir.empty() && !engine::Files::Exists(opt.dataDir)) {
+        std::fprintf(stderr, "%s: data folder '%s' does not exist\n", argv[0], opt.dataDir.c_str());
+        return 2;
+    }
+
+    engine::Scene scene;
+    engine::App app(scene);
+    std::string error;
+    if (!app.Init(opt.app, &error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        return 1;
+    }
+    if (opt.demoScene) {
+        scene.SetBuilder(DemoScene::Build);
+        app.AddFrameHook(DemoScene::Tick);
+    } else {
+        game::GameScene::Install(scene);
+    }
+    scene.Load();
+    app.Run();
+
+    int rc = 0;
+    if (!opt.screenshot.empty()) {
+        engine::ImageRGBA shot;
+        if (!app.Renderer().CaptureFrame(shot, 1, &error) || !shot.WritePng(opt.screenshot, &error)) {
+            std::fprintf(stderr, "%s: screenshot not written: %s\n", argv[0], error.c_str());
+            rc = 1;
+        } else {
+            engine::Log::Info("screenshot written to " + opt.screenshot);
+        }
+    }
+    app.Shutdown();
+    return rc;
 }

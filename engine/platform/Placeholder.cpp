@@ -1,1 +1,0 @@
-// The platform module starts here.

@@ -1,0 +1,915 @@
+#include "engine/render/GLRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLShaderSources.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderCollector.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ShaderGlobals.h"
+
+namespace engine {
+namespace {
+
+// A program with a small cache of uniform locations keyed by the (string
+// literal) name's address: no lookups or allocations once warmed up.
+struct Program {
+    GLuint id = 0;
+    std::vector<std::pair<const char*, GLint>> cache;
+    GLint Loc(const char* name) {
+        for (const auto& [k, v] : cache)
+            if (k == name) return v;
+        GLint l = glGetUniformLocation(id, name);
+        cache.emplace_back(name, l);
+        return l;
+    }
+    void F(const char* n, float v) { glUniform1f(Loc(n), v); }
+    void I(const char* n, int v) { glUniform1i(Loc(n), v); }
+    void V2(const char* n, const glm::vec2& v) { glUniform2f(Loc(n), v.x, v.y); }
+    void V3(const char* n, const glm::vec3& v) { glUniform3f(Loc(n), v.x, v.y, v.z); }
+    void V4(const char* n, const glm::vec4& v) { glUniform4f(Loc(n), v.x, v.y, v.z, v.w); }
+    void M4(const char* n, const glm::mat4& m) { glUniformMatrix4fv(Loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
+};
+
+GLuint CompileStage(GLenum type, const std::string& src, std::string& log) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[4096];
+        GLsizei n = 0;
+        glGetShaderInfoLog(s, sizeof buf, &n, buf);
+        log.assign(buf, static_cast<size_t>(n));
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(Program& prog, const GLShaderSource& src, const char* name, std::string* error) {
+    std::string log;
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, src.vertex, log);
+    GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, src.fragment, log) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (error) *error = std::string("shader '") + name + "' does not compile: " + log;
+        return false;
+    }
+    prog.id = glCreateProgram();
+    glAttachShader(prog.id, vs);
+    glAttachShader(prog.id, fs);
+    glLinkProgram(prog.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[4096];
+        GLsizei n = 0;
+        glGetProgramInfoLog(prog.id, sizeof buf, &n, buf);
+        if (error) *error = std::string("shader '") + name + "' does not link: " + std::string(buf, static_cast<size_t>(n));
+        return false;
+    }
+    return true;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint32_t version = 0;
+};
+
+struct Instance {
+    float model[16];
+    float tint[4];
+    float params[4];
+};
+constexpr GLsizei kInstanceStride = sizeof(Instance);
+
+// Render target: colour + depth, either textures or multisampled buffers.
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0, samples = 1;
+    bool hasDepth = true;
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (samples > 1) {
+            if (color) glDeleteRenderbuffers(1, &color);
+            if (depth) glDeleteRenderbuffers(1, &depth);
+        } else {
+            if (color) glDeleteTextures(1, &color);
+            if (depth) glDeleteTextures(1, &depth);
+        }
+        *this = Target{};
+    }
+};
+
+GLuint MakeTex(GLenum internal, int w, int h, GLenum format, GLenum type, GLint filter) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), w, h, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+void MakeTarget(Target& t, int w, int h, int samples, bool color, bool depth) {
+    t.Release();
+    t.w = w;
+    t.h = h;
+    t.samples = samples;
+    t.hasDepth = depth;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (samples > 1) {
+        if (color) {
+            glGenRenderbuffers(1, &t.color);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        }
+        if (depth) {
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        }
+    } else {
+        if (color) {
+            t.color = MakeTex(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        }
+        if (depth) {
+            t.depth = MakeTex(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+        }
+    }
+    if (!color) {
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    GLenum st = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (st != GL_FRAMEBUFFER_COMPLETE) Log::Error("render target " + std::to_string(w) + "x" + std::to_string(h) + " incomplete");
+}
+
+glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
+
+}  // namespace
+
+struct GLRenderBackend::Impl {
+    bool ready = false;
+    Program lit, shadow, water, sky, color, post, overlayProg;
+    GLuint emptyVao = 0;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    std::vector<Instance> instances;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::vector<uint64_t> released;
+
+    // Sea: one patch mesh drawn instanced per visible patch.
+    GLuint waterVao = 0, waterVbo = 0, waterIbo = 0, waterInstVbo = 0;
+    GLsizei waterIndexCount = 0;
+    int waterQuads = 0;
+    std::vector<glm::vec4> patchData;
+
+    // Lines, trails, particles.
+    GLuint dynVao = 0, dynVbo = 0;
+    size_t dynCapacity = 0;
+
+    // Overlay.
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    std::vector<DrawList2D> overlay;  // copies, capacity kept
+    size_t overlayCount = 0;
+
+    std::vector<GLuint> textures;  // index = TextureId; 0 = white
+    std::vector<PixelFormat> textureFormats;
+    GLuint whiteTex = 0;
+
+    Target scene, resolve, depthCopy, frame, shadowMap;
+    int maxSamples = 1;
+    int maxTexture = 4096;
+
+    const Scene* lastScene = nullptr;
+    int frameW = 0, frameH = 0;
+    bool haveFrame = false;
+    bool debugWaterHeight = false;
+
+    // Global shader value ids.
+    int idTime, idScale, idCalm, idCenter, idAmbSky, idAmbGround, idStorm, idCaustic, idCausticTex;
+
+    GpuMesh* Upload(const Mesh& m);
+    void SetInstanceAttribs(size_t firstInstance);
+    void Render(const RenderList& list, int w, int h);
+    void DrawBatches(Program& p, const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
+                     size_t instanceBase, bool withMaterial);
+    void SetMaterial(Program& p, const Material& m, bool receiveShadows);
+    void SetLighting(Program& p, const RenderList& list);
+    void EnsureTargets(int sw, int sh, int samples, int w, int h, int shadowSize, bool shadows);
+    void DrawOverlay(int w, int h, float scale);
+    GLuint Tex(TextureId id) const { return id < textures.size() && textures[id] ? textures[id] : whiteTex; }
+};
+
+GLRenderBackend::GLRenderBackend() : impl_(std::make_unique<Impl>()) {}
+
+GLRenderBackend::~GLRenderBackend() {
+    Impl& d = *impl_;
+    if (!d.ready) return;
+    for (auto& [uid, g] : d.meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    for (GLuint t : d.textures)
+        if (t) glDeleteTextures(1, &t);
+    for (Target* t : {&d.scene, &d.resolve, &d.depthCopy, &d.frame, &d.shadowMap})
+        if (t->fbo) t->Release();
+    for (Program* p : {&d.lit, &d.shadow, &d.water, &d.sky, &d.color, &d.post, &d.overlayProg})
+        if (p->id) glDeleteProgram(p->id);
+}
+
+std::string GLRenderBackend::DeviceName() const {
+    const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return s ? s : "";
+}
+
+bool GLRenderBackend::Init(std::string* error) {
+    Impl& d = *impl_;
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is required (the context offers " + std::to_string(epoxy_gl_version()) + ")";
+        return false;
+    }
+    if (!Link(d.lit, GLShaderSources::Lit(), "lit", error) || !Link(d.shadow, GLShaderSources::Shadow(), "shadow", error) ||
+        !Link(d.water, GLShaderSources::Water(), "water", error) || !Link(d.sky, GLShaderSources::Sky(), "sky", error) ||
+        !Link(d.color, GLShaderSources::Color(), "color", error) || !Link(d.post, GLShaderSources::Post(), "post", error) ||
+        !Link(d.overlayProg, GLShaderSources::Overlay(), "overlay", error))
+        return false;
+    glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTexture);
+    glGenVertexArrays(1, &d.emptyVao);
+    glGenBuffers(1, &d.instanceVbo);
+
+    // White texel for untextured draws (TextureId 0).
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &d.whiteTex);
+    glBindTexture(GL_TEXTURE_2D, d.whiteTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    d.textures.assign(1, 0);
+    d.textureFormats.assign(1, PixelFormat::RGBA8);
+
+    // Dynamic geometry.
+    glGenVertexArrays(1, &d.dynVao);
+    glGenBuffers(1, &d.dynVbo);
+    glBindVertexArray(d.dynVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.dynVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, uv)));
+
+    // Overlay.
+    glGenVertexArrays(1, &d.uiVao);
+    glGenBuffers(1, &d.uiVbo);
+    glGenBuffers(1, &d.uiIbo);
+    glBindVertexArray(d.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+    glBindVertexArray(0);
+
+    d.idTime = ShaderGlobals::PropertyToID("_OceanTime");
+    d.idScale = ShaderGlobals::PropertyToID("_WaveScale");
+    d.idCalm = ShaderGlobals::PropertyToID("_CalmRadius");
+    d.idCenter = ShaderGlobals::PropertyToID("_WaveCenter");
+    d.idAmbSky = ShaderGlobals::PropertyToID("_RaftAmbientSky");
+    d.idAmbGround = ShaderGlobals::PropertyToID("_RaftAmbientGround");
+    d.idStorm = ShaderGlobals::PropertyToID("_StormDarken");
+    d.idCaustic = ShaderGlobals::PropertyToID("_CausticStrength");
+    d.idCausticTex = ShaderGlobals::PropertyToID("_CausticsTex");
+    d.ready = true;
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Log::Warning("GL error " + std::to_string(err) + " during renderer set-up");
+    return true;
+}
+
+GpuMesh* GLRenderBackend::Impl::Upload(const Mesh& m) {
+    GpuMesh& g = meshes[m.Uid()];
+    if (g.vao && g.version == m.Version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        const GLsizei stride = 12 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+        for (GLuint loc = 4; loc <= 9; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    size_t n = m.positions.size();
+    std::vector<float> v(n * 12);
+    for (size_t i = 0; i < n; ++i) {
+        float* p = &v[i * 12];
+        glm::vec3 nr = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+        glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
+        glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f);
+        const float vals[12] = {m.positions[i].x, m.positions[i].y, m.positions[i].z, nr.x, nr.y, nr.z, c.x, c.y, c.z, c.w, uv.x, uv.y};
+        std::memcpy(p, vals, sizeof vals);
+    }
+    // Indices pointing past the vertices would read out of bounds on the GPU.
+    std::vector<uint32_t> idx;
+    idx.reserve(m.indices.size());
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+        if (m.indices[i] < n && m.indices[i + 1] < n && m.indices[i + 2] < n)
+            idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(idx.size());
+    g.version = m.Version();
+    return &g;
+}
+
+void GLRenderBackend::Impl::SetInstanceAttribs(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    size_t base = first * kInstanceStride;
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + c * 16));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 64));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 80));
+}
+
+void GLRenderBackend::Impl::SetMaterial(Program& p, const Material& m, bool receiveShadows) {
+    p.V4("uMatColor", m.color);
+    p.V3("uEmission", m.emission);
+    p.F("uGloss", m.glossiness);
+    p.I("uUnlit", m.shading == ShadingModel::Unlit ? 1 : 0);
+    p.I("uReceiveShadows", receiveShadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, Tex(m.texture));
+    p.I("uUseTex", m.texture ? 1 : 0);
+}
+
+void GLRenderBackend::Impl::SetLighting(Program& p, const RenderList& list) {
+    const RenderSettings& rs = RenderSettings::I();
+    p.V3("uCamPos", list.basis.position);
+    glm::vec3 dir(0.3f, -0.8f, 0.5f);
+    glm::vec3 lc(0.0f);
+    float strength = 0.0f;
+    if (list.light) {
+        dir = list.light->Direction();
+        lc = Rgb(list.light->color) * list.light->intensity;
+        strength = list.light->shadowStrength;
+    }
+    p.V3("uLightDir", glm::normalize(dir));
+    p.V3("uLightColor", lc);
+    // The game's raft ambient globals win once set; otherwise the scene's.
+    glm::vec4 sky = ShaderGlobals::GetVector(idAmbSky), ground = ShaderGlobals::GetVector(idAmbGround);
+    bool useGlobals = sky.w > 0.0f || ground.w > 0.0f;
+    p.V3("uAmbSky", useGlobals ? Rgb(sky) : Rgb(rs.ambientSky));
+    p.V3("uAmbGround", useGlobals ? Rgb(ground) : Rgb(rs.ambientGround));
+    p.V4("uFog", glm::vec4(rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f, 0.0f));
+    p.V3("uFogColor", Rgb(rs.fogColor));
+    p.F("uStormDarken", ShaderGlobals::GetFloat(idStorm));
+    p.F("uCausticStrength", ShaderGlobals::GetFloat(idCaustic));
+    p.F("uOceanTime", ShaderGlobals::GetFloat(idTime));
+    TextureId ct = ShaderGlobals::GetTexture(idCausticTex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, Tex(ct));
+    p.I("uCausticsTex", 2);
+    p.I("uUseCausticsTex", ct ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, list.shadows ? shadowMap.depth : 0);
+    p.I("uShadowMap", 1);
+    p.I("uShadowOn", list.shadows && shadowMap.depth ? 1 : 0);
+    p.F("uShadowStrength", strength);
+    p.M4("uShadowVP", list.shadowViewProjection);
+    p.I("uTex", 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GLRenderBackend::Impl::DrawBatches(Program& p, const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
+                                        size_t instanceBase, bool withMaterial) {
+    for (const DrawBatch& b : batches) {
+        const DrawItem& first = items[b.first];
+        GpuMesh* g = Upload(*first.mesh);
+        if (!g->indexCount) continue;
+        if (withMaterial) SetMaterial(p, *first.material, first.renderer->receiveShadows);
+        glBindVertexArray(g->vao);
+        SetInstanceAttribs(instanceBase + b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    }
+}
+
+void GLRenderBackend::Impl::EnsureTargets(int sw, int sh, int samples, int w, int h, int shadowSize, bool shadows) {
+    if (samples > 1) {
+        if (scene.w != sw || scene.h != sh || scene.samples != samples) MakeTarget(scene, sw, sh, samples, true, true);
+    } else if (scene.fbo) {
+        scene.Release();
+    }
+    if (resolve.w != sw || resolve.h != sh) MakeTarget(resolve, sw, sh, 1, true, true);
+    if (depthCopy.w != sw || depthCopy.h != sh) MakeTarget(depthCopy, sw, sh, 1, false, true);
+    if (frame.w != w || frame.h != h) MakeTarget(frame, w, h, 1, true, false);
+    if (shadows && shadowMap.w != shadowSize) {
+        MakeTarget(shadowMap, shadowSize, shadowSize, 1, false, true);
+        glBindTexture(GL_TEXTURE_2D, shadowMap.depth);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+}
+
+void GLRenderBackend::RenderScene(const Scene& scene, int width, int height) {
+    Impl& d = *impl_;
+    d.overlayCount = 0;
+    if (!d.ready || width <= 0 || height <= 0) return;
+    d.lastScene = &scene;
+    RenderCollector::Collect(scene, width, height, list_);
+    d.Render(list_, width, height);
+}
+
+void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
+    released.clear();
+    Mesh::TakeReleased(released);
+    for (uint64_t uid : released) {
+        auto it = meshes.find(uid);
+        if (it == meshes.end()) continue;
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        meshes.erase(it);
+    }
+    const RenderQuality& q = RenderQuality::I();
+    const RenderSettings& rs = RenderSettings::I();
+    float scale = Clamp(q.renderScale, 0.25f, 2.0f);
+    int sw = std::clamp(static_cast<int>(std::lround(static_cast<float>(w) * scale)), 1, maxTexture);
+    int sh = std::clamp(static_cast<int>(std::lround(static_cast<float>(h) * scale)), 1, maxTexture);
+    int samples = q.msaa >= 8 ? 8 : q.msaa >= 4 ? 4 : q.msaa >= 2 ? 2 : 1;
+    samples = std::min(samples, std::max(maxSamples, 1));
+    int shadowSize = std::clamp(q.shadowMapSize, 64, maxTexture);
+    EnsureTargets(sw, sh, samples, w, h, shadowSize, list.shadows);
+    frameW = w;
+    frameH = h;
+
+    if (!list.camera) {
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        haveFrame = true;
+        return;
+    }
+    const Camera& cam = *list.camera;
+
+    // Instance data: opaque, transparent, casters, in that order.
+    instances.clear();
+    auto push = [&](const DrawItem& it) {
+        Instance in;
+        std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+        in.tint[0] = it.tint.x;
+        in.tint[1] = it.tint.y;
+        in.tint[2] = it.tint.z;
+        in.tint[3] = it.tint.w;
+        in.params[0] = it.flash;
+        in.params[1] = in.params[2] = in.params[3] = 0.0f;
+        instances.push_back(in);
+    };
+    for (const auto& it : list.opaque) push(it);
+    for (const auto& it : list.transparent) push(it);
+    for (const auto& it : list.casters) push(it);
+    size_t transparentBase = list.opaque.size();
+    size_t casterBase = transparentBase + list.transparent.size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    size_t bytes = std::max<size_t>(instances.size(), 1) * sizeof(Instance);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (!instances.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // outward faces wind clockwise on screen in our left-handed world
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+
+    // Shadow pass.
+    if (list.shadows && !list.casterBatches.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+        glViewport(0, 0, shadowMap.w, shadowMap.h);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(shadow.id);
+        shadow.M4("uViewProj", list.shadowViewProjection);
+        DrawBatches(shadow, list.casters, list.casterBatches, casterBase, false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+    } else if (list.shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+        glViewport(0, 0, shadowMap.w, shadowMap.h);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Scene pass.
+    Target& target = samples > 1 ? scene : resolve;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, sw, sh);
+    glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (cam.drawSky) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky.id);
+        sky.M4("uInvViewProj", glm::inverse(list.viewProjection));
+        sky.V3("uCamPos", list.basis.position);
+        sky.V3("uTop", Rgb(rs.skyTop));
+        sky.V3("uHorizon", Rgb(rs.skyHorizon));
+        sky.V3("uBottom", Rgb(rs.skyBottom));
+        sky.V3("uSun", Rgb(rs.skySun));
+        sky.V3("uSunDir", list.light ? -list.light->Direction() : glm::vec3(0, 1, 0));
+        sky.F("uSunSize", rs.sunSize);
+        sky.V3("uFogColor", Rgb(rs.fogColor));
+        sky.F("uFogOn", rs.fog ? 1.0f : 0.0f);
+        sky.F("uStormDarken", ShaderGlobals::GetFloat(idStorm));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+    }
+
+    glUseProgram(lit.id);
+    lit.M4("uViewProj", list.viewProjection);
+    SetLighting(lit, list);
+    DrawBatches(lit, list.opaque, list.opaqueBatches, 0, true);
+
+    // The sea reads the opaque depth for its depth tint and contact foam.
+    if (list.ocean && !list.oceanPatches.empty()) {
+        const OceanSurface& oc = *list.ocean;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        if (!waterVao || waterQuads != oc.quadsPerPatch) {
+            // Patch mesh: (n+1)^2 grid vertices plus a skirt ring, patch-local.
+            int n = std::clamp(oc.quadsPerPatch, 1, 128);
+            waterQuads = oc.quadsPerPatch;
+            std::vector<glm::vec3> verts;
+            std::vector<uint32_t> idx;
+            auto at = [&](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
+            for (int j = 0; j <= n; ++j)
+                for (int i = 0; i <= n; ++i)
+                    verts.push_back({static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n), 0.0f});
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i) {
+                    uint32_t a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), dd = at(i + 1, j);
+                    idx.insert(idx.end(), {a, b, c, a, c, dd});
+                }
+            // Skirt: each border edge gets a lowered copy.
+            auto skirt = [&](uint32_t a, uint32_t b) {
+                auto sa = static_cast<uint32_t>(verts.size());
+                verts.push_back({verts[a].x, verts[a].y, 1.0f});
+                verts.push_back({verts[b].x, verts[b].y, 1.0f});
+                idx.insert(idx.end(), {a, b, sa + 1, a, sa + 1, sa});
+            };
+            for (int i = 0; i < n; ++i) {
+                skirt(at(i, 0), at(i + 1, 0));
+                skirt(at(i + 1, n), at(i, n));
+                skirt(at(0, i + 1), at(0, i));
+                skirt(at(n, i), at(n, i + 1));
+            }
+            if (!waterVao) {
+                glGenVertexArrays(1, &waterVao);
+                glGenBuffers(1, &waterVbo);
+                glGenBuffers(1, &waterIbo);
+                glGenBuffers(1, &waterInstVbo);
+            }
+            glBindVertexArray(waterVao);
+            glBindBuffer(GL_ARRAY_BUFFER, waterVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(glm::vec3)), verts.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, waterIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+            glVertexAttribDivisor(1, 1);
+            waterIndexCount = static_cast<GLsizei>(idx.size());
+        }
+        patchData.clear();
+        for (const auto& p : list.oceanPatches) patchData.push_back({p.origin.x, p.origin.y, p.size, static_cast<float>(p.level)});
+        glBindVertexArray(waterVao);
+        glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(patchData.size() * sizeof(glm::vec4)), patchData.data(), GL_STREAM_DRAW);
+        glUseProgram(water.id);
+        water.M4("uViewProj", list.viewProjection);
+        SetLighting(water, list);
+        water.F("uSurfaceY", oc.SurfaceHeight());
+        water.I("uDebugHeight", debugWaterHeight ? 1 : 0);
+        water.F("uWaveScale", ShaderGlobals::GetFloat(idScale));
+        water.F("uCalmRadius", ShaderGlobals::GetFloat(idCalm));
+        water.V4("uWaveCenter", ShaderGlobals::GetVector(idCenter));
+        water.V4("uDeep", oc.deepColor);
+        water.V4("uShallow", oc.shallowColor);
+        water.V4("uFoam", oc.foamColor);
+        water.V4("uUnder", oc.underColor);
+        water.F("uFoamAmount", oc.foamAmount);
+        water.F("uTintRange", oc.depthTintRange);
+        water.V3("uSkyTop", Rgb(rs.skyTop));
+        water.V3("uSkyHorizon", Rgb(rs.skyHorizon));
+        water.V3("uSunColor", Rgb(rs.skySun));
+        water.V2("uViewport", glm::vec2(static_cast<float>(sw), static_cast<float>(sh)));
+        water.V2("uNearFar", glm::vec2(cam.nearClip, cam.farClip));
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, depthCopy.depth);
+        water.I("uSceneDepth", 3);
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_CULL_FACE);
+        glDrawElementsInstanced(GL_TRIANGLES, waterIndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(patchData.size()));
+        glEnable(GL_CULL_FACE);
+    }
+
+    // Transparent meshes, back to front, one draw each.
+    if (!list.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUseProgram(lit.id);
+        for (size_t i = 0; i < list.transparent.size(); ++i) {
+            const DrawItem& it = list.transparent[i];
+            GpuMesh* g = Upload(*it.mesh);
+            if (!g->indexCount) continue;
+            SetMaterial(lit, *it.material, it.renderer->receiveShadows);
+            glBindVertexArray(g->vao);
+            SetInstanceAttribs(transparentBase + i);
+            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // Lines, trails and particles.
+    if (!list.dynamicVertices.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(color.id);
+        color.M4("uViewProj", list.viewProjection);
+        SetLighting(color, list);
+        glBindVertexArray(dynVao);
+        glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
+        size_t dbytes = list.dynamicVertices.size() * sizeof(ColorVertex);
+        if (dbytes > dynCapacity) {
+            dynCapacity = dbytes * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(dbytes), list.dynamicVertices.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.dynamicVertices.size()));
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+    }
+
+    // Resolve the multisampled target.
+    if (samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+
+    // Post pass: scale to the window and apply the effects.
+    bool post = q.postProcessing && cam.postProcessing;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(this->post.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resolve.color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, resolve.depth);
+    glActiveTexture(GL_TEXTURE0);
+    Program& pp = this->post;
+    pp.I("uColor", 0);
+    pp.I("uDepth", 1);
+    pp.V2("uNearFar", glm::vec2(cam.nearClip, cam.farClip));
+    pp.V2("uTexel", glm::vec2(1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh)));
+    pp.F("uUnder", post ? Clamp01(q.underwaterWeight) : 0.0f);
+    pp.I("uDof", post && q.depthOfField ? 1 : 0);
+    pp.F("uFocus", q.dofFocusDistance);
+    pp.F("uRange", q.dofRange);
+    pp.I("uAO", post && q.ambientOcclusion ? 1 : 0);
+    pp.F("uTime", static_cast<float>(Time::UnscaledTime()));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+    haveFrame = true;
+}
+
+void GLRenderBackend::Impl::DrawOverlay(int w, int h, float scale) {
+    if (overlayCount == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlayProg.id);
+    overlayProg.V2("uScreen", glm::vec2(static_cast<float>(w), static_cast<float>(h)));
+    overlayProg.F("uScale", scale);
+    overlayProg.I("uTex", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    for (size_t li = 0; li < overlayCount; ++li) {
+        const DrawList2D& l = overlay[li];
+        if (l.vertices.empty() || l.indices.empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.vertices.size() * sizeof(Vertex2D)), l.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.indices.size() * sizeof(uint32_t)), l.indices.data(), GL_STREAM_DRAW);
+        for (const DrawCmd2D& c : l.commands) {
+            if (c.indexCount == 0 || static_cast<size_t>(c.firstIndex) + c.indexCount > l.indices.size()) continue;
+            if (c.clipW >= 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(c.clipX * scale)), static_cast<GLint>(std::floor(c.clipY * scale)),
+                          static_cast<GLsizei>(std::ceil(std::max(c.clipW, 0.0f) * scale)),
+                          static_cast<GLsizei>(std::ceil(std::max(c.clipH, 0.0f) * scale)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, Tex(c.texture));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GLRenderBackend::FinishFrame() {
+    Impl& d = *impl_;
+    if (!d.ready || !d.haveFrame) return;
+    d.DrawOverlay(d.frameW, d.frameH, 1.0f);
+    list_.stats.drawLists2D = static_cast<int>(d.overlayCount);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
+    glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+}
+
+void GLRenderBackend::SetDebugWaterHeight(bool on) { impl_->debugWaterHeight = on; }
+
+bool GLRenderBackend::ReadPixels(int x, int yFromTop, int w, int h, std::vector<uint8_t>& rgba) const {
+    const Impl& d = *impl_;
+    if (!d.ready || !d.haveFrame || w <= 0 || h <= 0 || x < 0 || yFromTop < 0 || x + w > d.frameW || yFromTop + h > d.frameH)
+        return false;
+    rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    std::vector<uint8_t> tmp(rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, d.frameH - yFromTop - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, tmp.data());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int r = 0; r < h; ++r)
+        std::memcpy(&rgba[static_cast<size_t>(r) * row], &tmp[static_cast<size_t>(h - 1 - r) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque
+    return true;
+}
+
+bool GLRenderBackend::CaptureFrame(ImageRGBA& out, int superSize, std::string* error) {
+    Impl& d = *impl_;
+    if (!d.ready || !d.haveFrame) {
+        if (error) *error = "no frame has been rendered yet";
+        return false;
+    }
+    int f = std::clamp(superSize, 1, 8);
+    if (f > 1) {
+        if (!d.lastScene) {
+            if (error) *error = "no scene to render at a larger size";
+            return false;
+        }
+        int w = d.frameW, h = d.frameH;
+        int bw = std::min(w * f, d.maxTexture), bh = std::min(h * f, d.maxTexture);
+        RenderCollector::Collect(*d.lastScene, bw, bh, list_);
+        d.Render(list_, bw, bh);
+        d.DrawOverlay(bw, bh, static_cast<float>(bw) / static_cast<float>(w));
+        out.width = bw;
+        out.height = bh;
+        bool ok = ReadPixels(0, 0, bw, bh, out.rgba);
+        // Back to the window size so the next frame's targets are right.
+        RenderCollector::Collect(*d.lastScene, w, h, list_);
+        d.Render(list_, w, h);
+        d.DrawOverlay(w, h, 1.0f);
+        if (!ok && error) *error = "reading the enlarged frame failed";
+        return ok;
+    }
+    out.width = d.frameW;
+    out.height = d.frameH;
+    if (!ReadPixels(0, 0, d.frameW, d.frameH, out.rgba)) {
+        if (error) *error = "reading the frame failed";
+        return false;
+    }
+    return true;
+}
+
+TextureId GLRenderBackend::CreateTexture(int width, int height, PixelFormat format, const void* pixels) {
+    Impl& d = *impl_;
+    if (!d.ready || width <= 0 || height <= 0 || width > d.maxTexture || height > d.maxTexture) return 0;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format == PixelFormat::R8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};  // glyph coverage as (1, 1, 1, r)
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    for (size_t i = 1; i < d.textures.size(); ++i)
+        if (!d.textures[i]) {
+            d.textures[i] = t;
+            d.textureFormats[i] = format;
+            return static_cast<TextureId>(i);
+        }
+    d.textures.push_back(t);
+    d.textureFormats.push_back(format);
+    return static_cast<TextureId>(d.textures.size() - 1);
+}
+
+void GLRenderBackend::UpdateTexture(TextureId id, int x, int y, int width, int height, const void* pixels) {
+    Impl& d = *impl_;
+    if (!d.ready || id == 0 || id >= d.textures.size() || !d.textures[id] || !pixels || width <= 0 || height <= 0) return;
+    glBindTexture(GL_TEXTURE_2D, d.textures[id]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool r8 = d.textureFormats[id] == PixelFormat::R8;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+void GLRenderBackend::DestroyTexture(TextureId id) {
+    Impl& d = *impl_;
+    if (!d.ready || id == 0 || id >= d.textures.size() || !d.textures[id]) return;
+    glDeleteTextures(1, &d.textures[id]);
+    d.textures[id] = 0;
+}
+
+void GLRenderBackend::SubmitDrawList(const DrawList2D& list) {
+    Impl& d = *impl_;
+    if (d.overlay.size() <= d.overlayCount) d.overlay.emplace_back();
+    DrawList2D& copy = d.overlay[d.overlayCount++];
+    copy.vertices.assign(list.vertices.begin(), list.vertices.end());
+    copy.indices.assign(list.indices.begin(), list.indices.end());
+    copy.commands.assign(list.commands.begin(), list.commands.end());
+}
+
+}  // namespace engine

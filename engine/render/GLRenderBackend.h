@@ -1,0 +1,62 @@
+#pragma once
+// GLRenderBackend: the OpenGL 3.3 core backend (through libepoxy).
+//
+// Needs a current GL 3.3 context (the platform's window, or a test's
+// offscreen context) for its whole life; Init() compiles the programs and
+// reports failure instead of drawing garbage.
+//
+// Per frame: shadow map (if the sun casts shadows) -> scene target at
+// render scale, multisampled -> sky, opaque batches (instanced), the sea,
+// transparent items back to front, lines/trails/particles -> resolve ->
+// post pass (occlusion, depth of field, underwater grade) into the frame
+// target at window size -> 2D overlay -> copy to the window's framebuffer.
+// The frame target is what CaptureFrame reads. Buffers keep their size
+// between frames, so the draw loop does not allocate.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class GLRenderBackend : public RenderBackend {
+public:
+    GLRenderBackend();
+    ~GLRenderBackend() override;
+    GLRenderBackend(const GLRenderBackend&) = delete;
+    GLRenderBackend& operator=(const GLRenderBackend&) = delete;
+
+    // Compiles shaders and creates fixed resources; false with a message.
+    bool Init(std::string* error = nullptr);
+    // The GL_RENDERER string (tests print it).
+    std::string DeviceName() const;
+    // The default framebuffer the frame is copied to (0 = the window).
+    void SetOutputFramebuffer(unsigned fbo) { outputFbo_ = fbo; }
+
+    bool IsNull() const override { return false; }
+    void RenderScene(const Scene& scene, int width, int height) override;
+    void FinishFrame() override;
+    bool CaptureFrame(ImageRGBA& out, int superSize = 1, std::string* error = nullptr) override;
+
+    TextureId CreateTexture(int width, int height, PixelFormat format, const void* pixels) override;
+    void UpdateTexture(TextureId id, int x, int y, int width, int height, const void* pixels) override;
+    void DestroyTexture(TextureId id) override;
+    void SubmitDrawList(const DrawList2D& list) override;
+
+    // Test aid: the sea writes its height instead of its colour (red =
+    // floor(v), green = fract(v) of v = ((y - rest) / 4 + 0.5) * 255).
+    void SetDebugWaterHeight(bool on);
+
+    // Reads a rectangle of the last frame target (rows top to bottom).
+    bool ReadPixels(int x, int yFromTop, int w, int h, std::vector<uint8_t>& rgba) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    unsigned outputFbo_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include "engine/render/RenderCollector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQuality.h"
+
+namespace engine {
+namespace {
+
+const Material& DefaultMaterial() {
+    static const Material m;
+    return m;
+}
+
+bool BatchLess(const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.material < b.material;
+}
+
+void MakeBatches(std::vector<DrawItem>& items, std::vector<DrawBatch>& batches) {
+    std::sort(items.begin(), items.end(), BatchLess);
+    batches.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        if (batches.empty() || items[batches.back().first].mesh != items[i].mesh ||
+            items[batches.back().first].material != items[i].material)
+            batches.push_back({i, 0});
+        ++batches.back().count;
+    }
+}
+
+// Orthographic light box of half size r around centre, snapped to shadow
+// texels so the map does not shimmer as the camera moves.
+glm::mat4 ShadowMatrix(const glm::vec3& lightDir, const glm::vec3& centre, float r, int mapSize) {
+    glm::quat rot = LookRotation(lightDir, std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+    glm::mat4 toLight = glm::mat4_cast(glm::inverse(rot));
+    glm::vec3 lc = glm::vec3(toLight * glm::vec4(centre, 1.0f));
+    float texel = 2.0f * r / static_cast<float>(mapSize > 0 ? mapSize : 1);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    float zmin = lc.z - 3.0f * r, zmax = lc.z + r;
+    glm::mat4 proj(1.0f);
+    proj[0][0] = 1.0f / r;
+    proj[1][1] = 1.0f / r;
+    proj[2][2] = 2.0f / (zmax - zmin);
+    proj[3][0] = -lc.x / r;
+    proj[3][1] = -lc.y / r;
+    proj[3][2] = -(zmax + zmin) / (zmax - zmin);
+    return proj * toLight;
+}
+
+}  // namespace
+
+void RenderList::Clear() {
+    camera = nullptr;
+    light = nullptr;
+    opaque.clear();
+    opaqueBatches.clear();
+    transparent.clear();
+    dynamics.clear();
+    dynamicVertices.clear();
+    ocean = nullptr;
+    oceanPatches.clear();
+    shadows = false;
+    casters.clear();
+    casterBatches.clear();
+    int frames = stats.frames;
+    stats = FrameStats{};
+    stats.frames = frames;
+}
+
+bool RenderCollector::Collect(const Scene& scene, int width, int height, RenderList& out) {
+    Camera* cam = Camera::Main();
+    if (!cam || &cam->scene() != &scene) {
+        out.Clear();
+        out.width = width;
+        out.height = height;
+        return false;
+    }
+    return Collect(scene, *cam, width, height, out);
+}
+
+bool RenderCollector::Collect(const Scene& scene, const Camera& camera, int width, int height, RenderList& out) {
+    out.Clear();
+    out.stats.frames++;
+    out.camera = &camera;
+    out.width = width;
+    out.height = height;
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    out.view = camera.ViewMatrix();
+    out.projection = camera.ProjectionMatrix(aspect);
+    out.viewProjection = out.projection * out.view;
+    out.frustum = Frustum(out.viewProjection);
+    const Transform& ct = camera.transform();
+    out.basis = {ct.Position(), ct.Right(), ct.Up(), ct.Forward()};
+
+    const RenderQuality& q = RenderQuality::I();
+    const Light* light = Light::Main();
+    if (light && &light->scene() != &scene) light = nullptr;
+    out.light = light;
+    Frustum shadowFrustum;
+    if (light && light->shadows && q.shadowDistance > 0.0f && q.shadowMapSize > 0) {
+        out.shadows = true;
+        float r = std::max(q.shadowDistance * 0.5f, 4.0f);
+        glm::vec3 centre = out.basis.position + out.basis.forward * r;
+        glm::vec3 hit;
+        Ray ray{out.basis.position, out.basis.forward};
+        float dist = 0.0f;
+        if (RayPlaneY(ray, 0.0f, hit, &dist) && dist < q.shadowDistance) centre = hit;
+        out.shadowViewProjection = ShadowMatrix(light->Direction(), centre, r, q.shadowMapSize);
+        shadowFrustum = Frustum(out.shadowViewProjection);
+    }
+
+    for (Renderer* r : Renderer::All()) {
+        if (&r->scene() != &scene || !r->IsDrawn() || r->IsDestroyRequested()) continue;
+        int layer = r->gameObject().Layer();
+        if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
+        out.stats.renderersConsidered++;
+        switch (r->Kind()) {
+        case RendererKind::Mesh: {
+            auto* mr = static_cast<MeshRenderer*>(r);
+            const Mesh* mesh = mr->mesh().get();
+            if (!mesh || mesh->indices.empty()) continue;
+            DrawItem item;
+            item.renderer = mr;
+            item.mesh = mesh;
+            item.material = mr->material() ? mr->material().get() : &DefaultMaterial();
+            item.model = mr->transform().LocalToWorld();
+            item.tint = mr->TintColor();
+            item.flash = mr->Flash();
+            Bounds b = mesh->LocalBounds().Transformed(item.model);
+            item.distance = glm::distance(b.center, out.basis.position);
+            bool transparent = item.material->transparent || item.tint.w < 0.999f;
+            if (out.shadows && mr->castShadows && !transparent && shadowFrustum.Intersects(b)) out.casters.push_back(item);
+            if (!out.frustum.Intersects(b)) {
+                out.stats.culled++;
+                continue;
+            }
+            (transparent ? out.transparent : out.opaque).push_back(item);
+            break;
+        }
+        case RendererKind::Ocean:
+            if (!out.ocean) {
+                out.ocean = static_cast<OceanSurface*>(r);
+                out.ocean->BuildPatches(out.frustum, out.basis.position, out.basis.forward, out.oceanPatches);
+            }
+            break;
+        case RendererKind::Line:
+        case RendererKind::Trail:
+        case RendererKind::Particles: {
+            if (!out.frustum.Intersects(r->WorldBounds())) {
+                out.stats.culled++;
+                continue;
+            }
+            size_t before = out.dynamicVertices.size();
+            r->BuildGeometry(out.basis, out.dynamicVertices);
+            if (out.dynamicVertices.size() > before) out.dynamics.push_back(r);
+            break;
+        }
+        }
+    }
+
+    MakeBatches(out.opaque, out.opaqueBatches);
+    MakeBatches(out.casters, out.casterBatches);
+    std::sort(out.transparent.begin(), out.transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    FrameStats& s = out.stats;
+    s.meshItems = static_cast<int>(out.opaque.size() + out.transparent.size());
+    s.shadowCasters = static_cast<int>(out.casters.size());
+    for (const auto& it : out.opaque) s.triangles += static_cast<int64_t>(it.mesh->TriangleCount());
+    for (const auto& it : out.transparent) s.triangles += static_cast<int64_t>(it.mesh->TriangleCount());
+    for (const auto& it : out.casters) s.shadowTriangles += static_cast<int64_t>(it.mesh->TriangleCount());
+    s.oceanPatches = static_cast<int>(out.oceanPatches.size());
+    if (out.ocean) s.triangles += static_cast<int64_t>(s.oceanPatches) * out.ocean->TrianglesPerPatch();
+    s.dynamicRenderers = static_cast<int>(out.dynamics.size());
+    s.dynamicTriangles = static_cast<int>(out.dynamicVertices.size() / 3);
+    s.triangles += s.dynamicTriangles + s.shadowTriangles;
+    s.drawCalls = static_cast<int>(out.opaqueBatches.size() + out.transparent.size() + out.casterBatches.size()) +
+                  (s.oceanPatches > 0 ? 1 : 0) + (s.dynamicTriangles > 0 ? 1 : 0);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,291 @@
+// What a scene submits, as the null backend records it: visibility, layers,
+// culling, per-renderer values, batching, transparent order, shadow casters,
+// the sea's patches and the triangle budget.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/OceanSurface.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/ShaderGlobals.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderCollectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RenderQuality::Reset();
+        Input::SetScreenSize({320, 180});
+        camObj = scene.CreateObject("Cam");
+        camObj->SetTag("MainCamera");
+        cam = camObj->AddComponent<Camera>();
+        camObj->transform().SetPosition({0, 0, -10});  // looking along +Z at the origin
+        box = MeshBuilder::Box({1, 1, 1});
+        mat = Material::Create({1, 0, 0, 1});
+    }
+    MeshRenderer* AddBox(const glm::vec3& pos, Transform* parent = nullptr, MaterialPtr m = nullptr) {
+        GameObject* g = scene.CreateObject("Box", parent);
+        g->transform().SetPosition(pos);
+        return g->AddComponent<MeshRenderer>(box, m ? m : mat);
+    }
+    const RenderList& Frame() {
+        backend.RenderScene(scene, 320, 180);
+        backend.FinishFrame();
+        return backend.LastFrame();
+    }
+
+    Scene scene;
+    GameObject* camObj = nullptr;
+    Camera* cam = nullptr;
+    MeshPtr box;
+    MaterialPtr mat;
+    NullRenderBackend backend;
+};
+
+// Counts a component's Update calls (to show logic keeps running while hidden).
+class UpdateCounter : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST_F(RenderCollectorTest, TreeVisibilityHidesRenderersWhileObjectsStayActive) {
+    GameObject* root = scene.CreateObject("Building");
+    auto* counter = root->AddComponent<UpdateCounter>();
+    AddBox({0, 0, 0}, &root->transform());
+    AddBox({1, 0, 0}, &root->transform());
+    AddBox({-2, 0, 0});
+    scene.Tick();
+    EXPECT_EQ(Frame().opaque.size(), 3u);
+
+    Renderer::SetTreeVisible(*root, false);
+    scene.Tick();
+    const RenderList& hidden = Frame();
+    ASSERT_EQ(hidden.opaque.size(), 1u);
+    EXPECT_EQ(hidden.opaque[0].renderer->gameObject().Name(), "Box");
+    EXPECT_TRUE(root->ActiveInHierarchy());
+    EXPECT_EQ(counter->updates, 2);
+
+    Renderer::SetTreeVisible(*root, true);
+    EXPECT_EQ(Frame().opaque.size(), 3u);
+    // Deactivating the object hides it too.
+    root->SetActive(false);
+    EXPECT_EQ(Frame().opaque.size(), 1u);
+}
+
+TEST_F(RenderCollectorTest, PerRendererValuesLeaveTheSharedMaterialAlone) {
+    MeshRenderer* a = AddBox({0, 0, 0});
+    MeshRenderer* b = AddBox({2, 0, 0});
+    a->SetFloat("_Flash", 0.75f);
+    a->SetColor("_TintColor", {0.2f, 0.4f, 0.6f, 1.0f});
+    a->SetFloat("_Custom", 3.0f);
+    const RenderList& f = Frame();
+    ASSERT_EQ(f.opaque.size(), 2u);
+    for (const DrawItem& it : f.opaque) {
+        if (it.renderer == a) {
+            EXPECT_FLOAT_EQ(it.flash, 0.75f);
+            EXPECT_EQ(it.tint, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+        } else {
+            EXPECT_EQ(it.renderer, b);
+            EXPECT_FLOAT_EQ(it.flash, 0.0f);
+            EXPECT_EQ(it.tint, glm::vec4(1.0f));
+        }
+        EXPECT_EQ(it.material, mat.get());
+    }
+    EXPECT_EQ(mat->color, glm::vec4(1, 0, 0, 1));
+    glm::vec4 v;
+    ASSERT_TRUE(a->GetValue(ShaderGlobals::PropertyToID("_Custom"), v));
+    EXPECT_FLOAT_EQ(v.x, 3.0f);
+    EXPECT_FALSE(b->GetValue(ShaderGlobals::PropertyToID("_Custom"), v));
+    // A see-through tint moves the renderer to the transparent queue.
+    b->SetColor("_TintColor", {1, 1, 1, 0.5f});
+    EXPECT_EQ(Frame().transparent.size(), 1u);
+    a->ClearValues();
+    EXPECT_FLOAT_EQ(a->Flash(), 0.0f);
+}
+
+TEST_F(RenderCollectorTest, CameraCullingMaskSkipsLayers) {
+    MeshRenderer* a = AddBox({0, 0, 0});
+    MeshRenderer* b = AddBox({1, 0, 0});
+    b->gameObject().SetLayer(5);
+    cam->cullingMask = ~(1u << 5);
+    const RenderList& f = Frame();
+    ASSERT_EQ(f.opaque.size(), 1u);
+    EXPECT_EQ(f.opaque[0].renderer, a);
+    cam->cullingMask = 1u << 5;
+    ASSERT_EQ(Frame().opaque.size(), 1u);
+    EXPECT_EQ(Frame().opaque[0].renderer, b);
+}
+
+TEST_F(RenderCollectorTest, ObjectsOutsideTheViewAreCulled) {
+    struct Case {
+        glm::vec3 pos;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, true},        // straight ahead
+        {{0, 0, -20}, false},     // behind the camera
+        {{60, 0, 0}, false},      // far to the right
+        {{0, 0, 2000}, false},    // beyond the far plane
+        {{3, 1, 0}, true},        // off centre, inside
+        {{0, 0, -9.5f}, true},    // straddles the near plane (half inside)
+    };
+    for (const Case& c : cases) {
+        Scene local;
+        GameObject* co = local.CreateObject("Cam");
+        co->AddComponent<Camera>();
+        co->transform().SetPosition({0, 0, -10});
+        GameObject* g = local.CreateObject("Box");
+        g->transform().SetPosition(c.pos);
+        g->AddComponent<MeshRenderer>(box, mat);
+        NullRenderBackend nb;
+        nb.RenderScene(local, 320, 180);
+        EXPECT_EQ(nb.LastFrame().opaque.size(), c.drawn ? 1u : 0u) << "box at " << c.pos.x << "," << c.pos.y << "," << c.pos.z;
+        EXPECT_EQ(nb.Stats().culled, c.drawn ? 0 : 1);
+    }
+}
+
+TEST_F(RenderCollectorTest, SharedMeshAndMaterialBatchIntoOneDraw) {
+    auto other = Material::Create({0, 1, 0, 1});
+    for (int i = 0; i < 100; ++i) AddBox({static_cast<float>(i % 10) * 0.5f - 2.5f, static_cast<float>(i / 10) * 0.3f - 1.5f, 0});
+    for (int i = 0; i < 5; ++i) AddBox({static_cast<float>(i), 0, 2}, nullptr, other);
+    const RenderList& f = Frame();
+    ASSERT_EQ(f.opaqueBatches.size(), 2u);
+    uint32_t total = 0;
+    for (const DrawBatch& b : f.opaqueBatches) {
+        const Material* m = f.opaque[b.first].material;
+        EXPECT_EQ(b.count, m == mat.get() ? 100u : 5u);
+        for (uint32_t i = b.first; i < b.first + b.count; ++i) EXPECT_EQ(f.opaque[i].material, m);
+        total += b.count;
+    }
+    EXPECT_EQ(total, 105u);
+    EXPECT_EQ(f.stats.triangles, 105 * 12);
+}
+
+TEST_F(RenderCollectorTest, TransparentItemsSortBackToFront) {
+    auto glass = Material::Create({1, 1, 1, 0.5f}, true);
+    AddBox({0, 0, 0}, nullptr, glass);
+    AddBox({0, 0, 10}, nullptr, glass);
+    AddBox({0, 0, 5}, nullptr, glass);
+    const RenderList& f = Frame();
+    ASSERT_EQ(f.transparent.size(), 3u);
+    EXPECT_GT(f.transparent[0].distance, f.transparent[1].distance);
+    EXPECT_GT(f.transparent[1].distance, f.transparent[2].distance);
+    EXPECT_TRUE(f.opaque.empty());
+}
+
+TEST_F(RenderCollectorTest, ShadowCastersFollowTheSunAndTheSettings) {
+    GameObject* sunObj = scene.CreateObject("Sun");
+    Light* sun = sunObj->AddComponent<Light>();
+    sunObj->transform().SetRotation(Euler(50, 30, 0));
+    MeshRenderer* a = AddBox({0, 0, 0});
+    AddBox({1, 0, 0})->castShadows = false;
+    auto glass = Material::Create({1, 1, 1, 0.5f}, true);
+    AddBox({-1, 0, 0}, nullptr, glass);
+
+    const RenderList& f = Frame();
+    EXPECT_TRUE(f.shadows);
+    ASSERT_EQ(f.casters.size(), 1u);  // not the opted-out one, not the transparent one
+    EXPECT_EQ(f.casters[0].renderer, a);
+    EXPECT_GT(f.stats.shadowTriangles, 0);
+
+    RenderQuality::I().shadowDistance = 0.0f;  // "shadows off"
+    EXPECT_FALSE(Frame().shadows);
+    EXPECT_TRUE(Frame().casters.empty());
+    RenderQuality::I().shadowDistance = 60.0f;
+    sun->shadows = false;
+    EXPECT_FALSE(Frame().shadows);
+}
+
+TEST_F(RenderCollectorTest, NoCameraDrawsNothing) {
+    AddBox({0, 0, 0});
+    camObj->SetActive(false);
+    const RenderList& f = Frame();
+    EXPECT_EQ(f.camera, nullptr);
+    EXPECT_TRUE(f.opaque.empty());
+}
+
+TEST_F(RenderCollectorTest, SeaPatchesCoverTheViewAndStayInBudget) {
+    GameObject* sea = scene.CreateObject("Sea");
+    OceanSurface* ocean = sea->AddComponent<OceanSurface>();
+    // The game's normal view: pitch 50, about 20 units out.
+    glm::quat rot = Euler(50, 25, 0);
+    camObj->transform().SetPositionAndRotation(glm::vec3(0) - rot * glm::vec3(0, 0, 1) * 20.0f, rot);
+    cam->fieldOfView = 40.0f;
+    cam->farClip = 400.0f;
+    const RenderList& f = Frame();
+    ASSERT_EQ(f.ocean, ocean);
+    int all = 16 + 12 * (ocean->levels - 1);
+    EXPECT_GT(f.stats.oceanPatches, 0);
+    EXPECT_LT(f.stats.oceanPatches, all);  // some are culled
+    EXPECT_LT(f.stats.oceanPatches * ocean->TrianglesPerPatch(), 45000);
+    // Every patch is at least partly in view.
+    for (const OceanPatch& p : f.oceanPatches)
+        EXPECT_TRUE(f.frustum.Intersects({glm::vec3(p.origin.x + p.size / 2, 0, p.origin.y + p.size / 2), glm::vec3(p.size / 2, 1.2f, p.size / 2)}));
+    // The finest level sits where the camera looks.
+    bool centreCovered = false;
+    for (const OceanPatch& p : f.oceanPatches)
+        if (p.level == 0 && p.origin.x <= 0 && p.origin.x + p.size >= 0 && p.origin.y <= 0 && p.origin.y + p.size >= 0) centreCovered = true;
+    EXPECT_TRUE(centreCovered);
+
+    // Looking at the sky, nothing of the sea is drawn.
+    camObj->transform().SetRotation(Euler(-80, 0, 0));
+    EXPECT_EQ(Frame().stats.oceanPatches, 0);
+}
+
+TEST_F(RenderCollectorTest, LinesBuildCameraFacingRibbons) {
+    GameObject* g = scene.CreateObject("Rope");
+    auto* line = g->AddComponent<LineRenderer>();
+    line->SetPositions({{-1, 0, 0}, {0, 0.5f, 0}, {1, 0, 0}});
+    line->SetWidth(0.2f);
+    line->SetColor({1, 0, 0, 1});
+    const RenderList& f = Frame();
+    ASSERT_EQ(f.dynamics.size(), 1u);
+    EXPECT_EQ(f.dynamicVertices.size(), 12u);  // two segments, two triangles each
+    for (const ColorVertex& v : f.dynamicVertices) {
+        EXPECT_EQ(v.color, glm::vec4(1, 0, 0, 1));
+        EXPECT_NEAR(v.position.z, 0.0f, 0.01f);  // facing the camera on -Z: the ribbon lies about in the XY plane
+    }
+    line->SetPositionCount(1);  // a single point draws nothing
+    EXPECT_TRUE(Frame().dynamics.empty());
+}
+
+TEST_F(RenderCollectorTest, NullBackendCountsTexturesAndOverlayLists) {
+    TextureId a = backend.CreateTexture(16, 8, PixelFormat::R8, nullptr);
+    TextureId b = backend.CreateTexture(4, 4, PixelFormat::RGBA8, nullptr);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(backend.CreateTexture(0, 4, PixelFormat::RGBA8, nullptr), 0u);
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend.TextureSize(a, w, h));
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 8);
+    backend.DestroyTexture(a);
+    EXPECT_EQ(backend.LiveTextures(), 1);
+    EXPECT_FALSE(backend.TextureSize(a, w, h));
+
+    DrawList2D list;
+    list.commands.resize(3);
+    backend.RenderScene(scene, 320, 180);
+    backend.SubmitDrawList(list);
+    backend.SubmitDrawList(list);
+    backend.FinishFrame();
+    EXPECT_EQ(backend.Stats().drawLists2D, 2);
+    EXPECT_EQ(backend.Stats().drawCommands2D, 6);
+    ImageRGBA img;
+    std::string err;
+    EXPECT_FALSE(backend.CaptureFrame(img, 1, &err));
+    EXPECT_FALSE(err.empty());
+}
+
+}  // namespace
