@@ -2,6 +2,7 @@
 //
 //   brinevale [--headless] [--frames N] [--data DIR] [--screenshot PATH]
 //             [--demo-scene] [--width W] [--height H] [--fullscreen]
+//             [--check-data]
 //
 // Options live in one table (kOptions) so new ones are a line each.
 #include <cstdio>
@@ -9,13 +10,18 @@
 #include <functional>
 #include <string>
 
+#include "Data/DataCheck.h"
 #include "DemoScene.h"
 #include "Scene/GameScene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Files.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/App.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/UISystem.h"
 
 namespace {
 
@@ -24,6 +30,7 @@ struct Options {
     std::string dataDir;
     std::string screenshot;
     bool demoScene = false;
+    bool checkData = false;
 };
 
 struct OptionSpec {
@@ -56,7 +63,24 @@ const OptionSpec kOptions[] = {
     {"--width", "W", "window width in pixels", [](Options& o, const std::string& v) { return ParseInt(v, 64, 16384, o.app.width); }},
     {"--height", "H", "window height in pixels", [](Options& o, const std::string& v) { return ParseInt(v, 64, 16384, o.app.height); }},
     {"--fullscreen", nullptr, "start in full screen", [](Options& o, const std::string&) { return o.app.fullscreen = true; }},
+    {"--check-data", nullptr, "load every content file, list each problem and exit non-zero if there is one",
+     [](Options& o, const std::string&) { return o.checkData = true; }},
 };
+
+// Audio and the UI join the frame through the app's hooks, so the platform
+// layer never depends on them.
+void AttachSystems(engine::App& app, engine::Scene& scene, bool headless) {
+    engine::AudioSystem::Init(headless);
+    engine::SoundBank::I().LoadDefault();
+    app.AddFrameHook([&scene] {
+        engine::AudioSystem::Update(engine::Time::UnscaledDeltaTime());
+        engine::UISystem::ProcessInput(scene);
+    });
+    app.AddOverlayHook([&scene](engine::IDraw2D& draw, int width, int height) {
+        engine::UISystem::Render(scene, draw, width, height);
+    });
+    app.AddShutdownHook([] { engine::AudioSystem::Shutdown(); });
+}
 
 void Usage(const char* argv0) {
     std::fprintf(stderr, "usage: %s [options]\n", argv0);
@@ -113,6 +137,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (opt.checkData) return game::DataCheck::Run(engine::Files::ContentDir());
+
     engine::Scene scene;
     engine::App app(scene);
     std::string error;
@@ -124,6 +150,7 @@ int main(int argc, char** argv) {
         scene.SetBuilder(DemoScene::Build);
         app.AddFrameHook(DemoScene::Tick);
     } else {
+        AttachSystems(app, scene, opt.app.headless);
         game::GameScene::Install(scene);
     }
     scene.Load();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "Audio/AudioManager.h"
+#include "Core/CameraController.h"
 #include "Core/GameEvents.h"
 #include "Core/IHubRaft.h"
 #include "Core/IHubRelics.h"
@@ -13,6 +15,7 @@
 #include "Data/BuildingDefinition.h"
 #include "Data/ResourceInfo.h"
 #include "Data/UpgradeDefinition.h"
+#include "FX/FXManager.h"
 #include "Ocean/OceanWaves.h"
 #include "Util/PrefabPool.h"
 #include "engine/core/Format.h"
@@ -82,8 +85,16 @@ void GameManager::FindManagers() {
     // The interfaces the hub calls, implemented by the raft grid, the UI hub
     // and the relic manager.
     raftLink_ = s.FindObjectOfType<IHubRaft>();
+    fx_ = s.FindObjectOfType<FXManager>();
+    audio_ = s.FindObjectOfType<AudioManager>();
+    cam_ = s.FindObjectOfType<CameraController>();
     uiLink_ = s.FindObjectOfType<IHubUI>();
     relicLink_ = s.FindObjectOfType<IHubRelics>();
+}
+
+const SoundLibrary& GameManager::Sounds() const {
+    static const SoundLibrary none;
+    return audio_ ? audio_->sounds : none;
 }
 
 // --- First frame ----------------------------------------------------------
@@ -94,8 +105,12 @@ void GameManager::Start() {
     // 2. Survivor figures: Survivors.SpawnInitial(Save.survivors) once the
     //    survivor manager exists.
     // 3. Achievements.Init() when an achievement manager exists.
-    // 4. Audio.SetMusicOn(Save.musicOn), SetSfxOn(Save.sfxOn), PlayAmbience()
-    //    once the audio manager exists.
+    // 4. Sound switches, then the sea's ambience.
+    if (audio_) {
+        audio_->SetMusicOn(save_->musicOn);
+        audio_->SetSfxOn(save_->sfxOn);
+        audio_->PlayAmbience();
+    }
     // 5. Before this run's first save, so it measures the time since the
     //    previous run's last save.
     pendingOffline_ = ComputeOffline();
@@ -127,8 +142,11 @@ void GameManager::BeginGameplay() {
     // 1.
     started_ = true;
     autosaveTimer_ = 0;
-    // 2. Audio.PlayMusic(sounds.musicMain), 3. Cam.titleMode = false and
-    //    4. Tutorial.Begin(Save.tutorialStep) join here with their managers.
+    // 2.
+    if (audio_) audio_->PlayMusic(audio_->sounds.musicMain);
+    // 3.
+    if (cam_) cam_->titleMode = false;
+    // 4. Tutorial.Begin(Save.tutorialStep) joins here with the tutorial.
     // 5. Offer the offline reward.
     if (uiLink_ && !pendingOffline_.IsZero()) {
         engine::Weak<GameManager> self(this);
@@ -267,10 +285,15 @@ void GameManager::LevelUp() {
     const RaftLevel& d = LevelData();
     // 1. New tile skin.
     if (raftLink_) raftLink_->ApplySkin(d.tileSkin, true);
-    // 2. The levelUp sound (volume 1, no pitch variation) and 3. confetti 2
-    //    units above the raft root at scale Radius × 0.15 + 1 with a camera
-    //    shake (0.25 for 0.4 s) join here with the audio, effects and camera
-    //    managers.
+    // 2.
+    if (audio_) audio_->Play(audio_->sounds.levelUp, 1.0f, 0.0f);
+    // 3.
+    if (fx_) {
+        const glm::vec3 root = raftLink_ ? raftLink_->RootPosition() : glm::vec3(0.0f);
+        const float radius = raftLink_ ? raftLink_->Radius() : 3.0f;
+        fx_->Spawn(fx_->confetti, root + glm::vec3(0, 2, 0), radius * 0.15f + 1.0f);
+    }
+    if (cam_) cam_->Shake(0.25f, 0.4f);
     // 4.–5. The banner.
     if (uiLink_)
         uiLink_->ShowBanner(kLevelUpTitle, engine::Format(kLevelUpSubtitle, d.name, LevelUpDetails(level)),
@@ -359,9 +382,8 @@ void GameManager::GrantPack(const Cost& c, const glm::vec3& at) {
         bank_->Add(t, part);
         if (uiLink_) uiLink_->FlyResource(t, part, at);
     }
-    // The chestOpen sound (volume 1, pitch variation 0.05) and the coinBurst
-    // effect at `at` (scale 1.5) join here with the audio and effects
-    // managers.
+    if (audio_) audio_->Play(audio_->sounds.chestOpen, 1.0f, 0.05f);
+    if (fx_) fx_->Spawn(fx_->coinBurst, at, 1.5f);
 }
 
 Cost GameManager::ComputeOffline() const {

@@ -63,6 +63,7 @@ class EnemyDirector;
 class WeatherDirector;
 class FXManager;
 class AudioManager;
+class SoundLibrary;
 class UIManager;
 class CameraController;
 class BuildController;
@@ -103,6 +104,9 @@ public:
 
     // --- Live state ------------------------------------------------------
     const GameConfig& Config() const { return config; }
+    // The clip set; the audio manager holds the one copy (an empty set when
+    // the scene has no audio manager).
+    const SoundLibrary& Sounds() const;
     // The saved state; valid from Awake for the life of the hub.
     SaveData& Save() { return *save_; }
     const SaveData& Save() const { return *save_; }

@@ -27,6 +27,12 @@ public:
     static void Install(engine::Scene& scene);
     // The builder itself.
     static void Build(engine::Scene& scene);
+
+private:
+    // Camera, sun, sky and sea.
+    static void BuildWorld(engine::Scene& scene);
+    // Audio and effects.
+    static void BuildServices(engine::Scene& scene);
 };
 
 }  // namespace game

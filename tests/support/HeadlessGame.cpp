@@ -14,7 +14,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Scheduler.h"
+#include "engine/ui/UISystem.h"
 #include "engine/core/Time.h"
 
 #ifndef BRINEVALE_SOURCE_DATA_DIR
@@ -56,6 +59,17 @@ HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
     engine::Input::Reset();
     engine::Scheduler::Clear();
     game::OceanWaves::ResetDefaults();
+    // The null audio device, so sounds are recorded but nothing plays.
+    if (!engine::AudioSystem::IsInitialized()) engine::AudioSystem::Init(true);
+    engine::AudioSystem::ClearPlayed();
+    // Synthesising the whole bank takes a noticeable part of a second, so it
+    // happens once per test process and only for tests that ask for it.
+    static bool soundsLoaded = false;
+    if (options_.loadSounds && !soundsLoaded) {
+        engine::SoundBank::I().LoadDefault();
+        soundsLoaded = true;
+    }
+    engine::UISystem::ResetPointer();
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -89,6 +103,8 @@ void HeadlessGame::Frame(float dt) {
     engine::Input::BeginFrame();
     engine::Time::BeginFrame(dt);
     engine::Scheduler::Tick();
+    engine::AudioSystem::Update(dt);
+    engine::UISystem::ProcessInput(*scene_);
     scene_->Tick();
 }
 

@@ -47,6 +47,8 @@ public:
         // Start playing on the first frame instead of waiting for BeginGame.
         bool beginWithoutTitle = false;
         std::function<void(engine::Scene&)> afterBuild;
+        // Synthesise the sound bank (once per process) so clips exist.
+        bool loadSounds = false;
     };
 
     HeadlessGame();

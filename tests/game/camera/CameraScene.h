@@ -30,10 +30,14 @@ protected:
             raft = s.CreateObject("Raft")->AddComponent<StubRaft>();
             raft->radius = radius;
             raft->root = root;
-            engine::GameObject* camObj = s.CreateObject("Main Camera");
-            cam = camObj->AddComponent<engine::Camera>();
-            cam->fieldOfView = game::CameraController::kViewFieldOfView;
-            ctl = camObj->AddComponent<game::CameraController>();
+            // The game scene brings its own camera; use it.
+            ctl = s.FindObjectOfType<game::CameraController>(true);
+            if (!ctl) {
+                engine::GameObject* camObj = s.CreateObject("Main Camera");
+                camObj->AddComponent<engine::Camera>()->fieldOfView = game::CameraController::kViewFieldOfView;
+                ctl = camObj->AddComponent<game::CameraController>();
+            }
+            cam = ctl->gameObject().GetComponent<engine::Camera>();
         };
         game_.reset();  // the previous scene restores its globals first
         game_ = std::make_unique<HeadlessGame>(o);

@@ -1,0 +1,4 @@
+list(APPEND GAME_SOURCES
+  Audio/SoundLibrary.cpp
+  Audio/AudioManager.cpp
+)
