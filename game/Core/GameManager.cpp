@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Ads/AdText.h"
 #include "Audio/AudioManager.h"
 #include "Core/CameraController.h"
 #include "Core/GameEvents.h"
@@ -17,6 +18,8 @@
 #include "Data/UpgradeDefinition.h"
 #include "FX/FXManager.h"
 #include "Ocean/OceanWaves.h"
+#include "Platform/IPlatformAccount.h"
+#include "Platform/PlatformAccount.h"
 #include "Util/PrefabPool.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -114,8 +117,10 @@ void GameManager::Start() {
     // 5. Before this run's first save, so it measures the time since the
     //    previous run's last save.
     pendingOffline_ = ComputeOffline();
-    // 6. Ad wording of the scene's texts and 7. the platform account start
-    //    here once they exist.
+    // 6. Ad wording in every text of the scene, inactive ones included.
+    AdText::FixScene(scene());
+    // 7. The account's sign-in flow; the title screen follows its status.
+    PlatformAccount::Current().Init([](bool) {});
     // 8. The title screen, whose start action is BeginGame.
     // The UI may keep the action past this hub's life (a scene reload).
     if (uiLink_) {

@@ -1,5 +1,6 @@
 #include "Scene/GameScene.h"
 
+#include "Ads/AdService.h"
 #include "Audio/AudioManager.h"
 #include "Core/CameraController.h"
 #include "Core/GameManager.h"
@@ -92,6 +93,7 @@ void GameScene::BuildWorld(engine::Scene& scene) {
 void GameScene::BuildServices(engine::Scene& scene) {
     scene.CreateObject("AudioManager")->AddComponent<AudioManager>();
     scene.CreateObject("FXManager")->AddComponent<FXManager>()->UseDefaultEffects();
+    scene.CreateObject("AdService")->AddComponent<AdService>();
     scene.Instantiate(EffectTemplates::I().gull);
 }
 
