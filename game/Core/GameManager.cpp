@@ -6,20 +6,29 @@
 
 #include "Ads/AdText.h"
 #include "Audio/AudioManager.h"
+#include "Core/AchievementManager.h"
 #include "Core/CameraController.h"
 #include "Core/GameEvents.h"
+#include "Core/LightingController.h"
+#include "Core/WeatherDirector.h"
 #include "Core/IHubRaft.h"
 #include "Core/IHubRelics.h"
 #include "Core/IHubUI.h"
 #include "Core/Inventory.h"
+#include "Core/ResearchManager.h"
 #include "Core/SaveSystem.h"
 #include "Data/BuildingDefinition.h"
 #include "Data/ResourceInfo.h"
 #include "Data/UpgradeDefinition.h"
 #include "FX/FXManager.h"
+#include "Floating/FloatingSpawner.h"
+#include "Player/HookController.h"
+#include "Raft/RaftGrid.h"
 #include "Ocean/OceanWaves.h"
 #include "Platform/IPlatformAccount.h"
 #include "Platform/PlatformAccount.h"
+#include "Survivors/SurvivorManager.h"
+#include "Relics/RelicManager.h"
 #include "Util/PrefabPool.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -88,11 +97,20 @@ void GameManager::FindManagers() {
     // The interfaces the hub calls, implemented by the raft grid, the UI hub
     // and the relic manager.
     raftLink_ = s.FindObjectOfType<IHubRaft>();
+    raft_ = s.FindObjectOfType<RaftGrid>();
+    hooks_ = s.FindObjectOfType<HookController>();
+    spawner_ = s.FindObjectOfType<FloatingSpawner>();
     fx_ = s.FindObjectOfType<FXManager>();
     audio_ = s.FindObjectOfType<AudioManager>();
     cam_ = s.FindObjectOfType<CameraController>();
+    research_ = s.FindObjectOfType<ResearchManager>();
+    achievements_ = s.FindObjectOfType<AchievementManager>();
     uiLink_ = s.FindObjectOfType<IHubUI>();
+    relics_ = s.FindObjectOfType<RelicManager>();
     relicLink_ = s.FindObjectOfType<IHubRelics>();
+    survivors_ = s.FindObjectOfType<SurvivorManager>();
+    weather_ = s.FindObjectOfType<WeatherDirector>();
+    lighting_ = s.FindObjectOfType<LightingController>();
 }
 
 const SoundLibrary& GameManager::Sounds() const {
@@ -105,9 +123,10 @@ const SoundLibrary& GameManager::Sounds() const {
 void GameManager::Start() {
     // 1. Tiles, floors and buildings from the save.
     if (raftLink_) raftLink_->Build(*save_);
-    // 2. Survivor figures: Survivors.SpawnInitial(Save.survivors) once the
-    //    survivor manager exists.
-    // 3. Achievements.Init() when an achievement manager exists.
+    // 2. Survivor figures (an old save's plain head count becomes people).
+    if (survivors_) survivors_->SpawnInitial(save_->survivors);
+    // 3. Counting starts here, after every component is set up.
+    if (achievements_) achievements_->Init();
     // 4. Sound switches, then the sea's ambience.
     if (audio_) {
         audio_->SetMusicOn(save_->musicOn);
@@ -196,12 +215,12 @@ void GameManager::SaveNow() {
     s.resources = bank_->ToCost();
     // 3.
     raftLink_->WriteTo(s);
-    // 4. Save.survivors = Survivors.Count once the survivor manager exists.
-    // 5. Net production; the survivors' food upkeep
-    //    (Survivors.FoodPerMinute / 60) is taken off the food part once the
-    //    survivor manager exists. The food part may go negative; the
-    //    offline reward clamps it.
+    // 4.
+    if (survivors_) s.survivors = survivors_->Count();
+    // 5. Net production, the survivors' food upkeep taken off the food
+    //    part. The food part may go negative; the offline reward clamps it.
     s.productionPerSec = raftLink_->ProductionPerSecond();
+    if (survivors_) s.productionPerSec.food -= static_cast<double>(survivors_->FoodPerMinute()) / 60.0;
     // 6. Save.tutorialStep = Tutorial.step once the tutorial exists.
     // 7. Stamps lastSaveUnix and writes the file.
     SaveSystem::Save(s);

@@ -26,7 +26,7 @@ public:
     // Resources per second the buildings make right now.
     virtual Cost ProductionPerSecond() const = 0;
 
-    // Ground tiles on the raft.
+    // Ground tiles and floor plates on the raft.
     virtual int TileCount() const = 0;
     // Distance from the raft's centre to its outer edge, world units.
     virtual float Radius() const = 0;

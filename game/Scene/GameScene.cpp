@@ -2,13 +2,29 @@
 
 #include "Ads/AdService.h"
 #include "Audio/AudioManager.h"
+#include "Core/AchievementManager.h"
 #include "Core/CameraController.h"
 #include "Core/GameManager.h"
+#include "Core/GraphicsBoot.h"
+#include "Core/LightingController.h"
+#include "Core/WeatherDirector.h"
+#include "Core/ResearchManager.h"
 #include "Data/GameConfig.h"
 #include "FX/EffectTemplates.h"
 #include "FX/FXManager.h"
 #include "Ocean/OceanFollow.h"
+#include "Player/SeaSetup.h"
+#include "Raft/RaftBob.h"
+#include "Raft/RaftGrid.h"
+#include "Raft/RaftLinks.h"
+#include "Relics/RelicManager.h"
+#include "Survivors/SurvivorFigures.h"
+#include "Survivors/SurvivorManager.h"
 #include "Util/TweenRunner.h"
+#include "Build/BuildLinks.h"
+#include "UI/UILinks.h"
+#include "UI/UIManager.h"
+#include "UI/UISceneBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -21,9 +37,82 @@
 
 namespace game {
 
+namespace {
+
+// The raft (its root is made here: the grid's own Awake runs only after the
+// build), then the salvage spawner, the hero and the hooks on it.
+void BuildRaftAndSea(engine::Scene& scene) {
+    RaftLinks::Reset();
+    engine::GameObject* raftObj = scene.CreateObject("Raft");
+    auto* raft = raftObj->AddComponent<RaftGrid>();
+    engine::GameObject* raftRoot = scene.CreateObject("RaftRoot", &raftObj->transform());
+    raft->root = &raftRoot->transform();
+    // The deck rides a little above the calm water so waves never show
+    // through the planks.
+    raftRoot->AddComponent<RaftBob>()->baseHeight = 0.35f;
+    SeaSetup::Build(scene, &raftRoot->transform());
+}
+
+// The tech tree and the achievements, each on its own object.
+void BuildProgress(engine::Scene& scene) {
+    scene.CreateObject("ResearchManager")->AddComponent<ResearchManager>();
+    scene.CreateObject("AchievementManager")->AddComponent<AchievementManager>();
+}
+
+// The owned relics, their bonuses and the relic crates. The gold trickle
+// floats its coins through the UI hub and the HUD asks whether relics are
+// owned (both held weakly: the links outlive a reload).
+void BuildRelics(engine::Scene& scene) {
+    auto* relics = scene.CreateObject("RelicManager")->AddComponent<RelicManager>();
+    engine::Weak<UIManager> ui(scene.FindObjectOfType<UIManager>(true));
+    relics->floatResource = [ui](ResourceType t, double amount, const glm::vec3& at, float scale) {
+        if (UIManager* u = ui.Get()) u->FloatResource(at, t, amount, scale);
+    };
+    // The HUD's relic button shows once a relic is owned.
+    engine::Weak<RelicManager> owned(relics);
+    UILinks::I().relicsVisible = [owned] {
+        RelicManager* r = owned.Get();
+        return r && r->OwnedCount() > 0;
+    };
+}
+
+// The survivor roster with the built-in looks of its people. It links
+// itself to the raft grid's survivor slots on Awake.
+void BuildColony(engine::Scene& scene) {
+    auto* roster = scene.CreateObject("SurvivorManager")->AddComponent<SurvivorManager>();
+    roster->figureTemplates = SurvivorFigures::All();
+}
+
+// The interface: the UI hub with the HUD, popups and feedback layer, and
+// the build links that reach it (held weakly: the links outlive a reload).
+void BuildUI(engine::Scene& scene) {
+    UILinks::Reset();
+    UIManager* ui = UISceneBuilder::Build(scene);
+    engine::Weak<UIManager> w(ui);
+    BuildLinks& links = BuildLinks::I();
+    links.showToast = [w](const std::string& message, float seconds) {
+        if (UIManager* u = w.Get()) u->ShowToast(message, seconds);
+    };
+    links.floatText = [w](const std::string& text, const glm::vec3& at, const glm::vec4& color, float size) {
+        if (UIManager* u = w.Get()) u->FloatText(at, text, color, size);
+    };
+    links.punchCounter = [w](ResourceType t) {
+        if (UIManager* u = w.Get()) u->PunchCounter(t);
+    };
+    links.showModeBar = [w] {
+        if (UIManager* u = w.Get()) u->ShowModeBar();
+    };
+    links.hideModeBar = [w] {
+        if (UIManager* u = w.Get()) u->HideModeBar();
+    };
+    links.pointerOverUI = [](const glm::vec2& screen) { return UIManager::IsPointerOverUI(screen); };
+}
+
+}  // namespace
+
 void GameScene::Install(engine::Scene& scene) { scene.SetBuilder(&GameScene::Build); }
 
-void GameScene::Build(engine::Scene& scene) {
+GameManager* GameScene::BuildHub(engine::Scene& scene) {
     // Shared services first.
     TweenRunner::Ensure();
 
@@ -33,13 +122,25 @@ void GameScene::Build(engine::Scene& scene) {
     GameManager* hub = hubObject->AddComponent<GameManager>();
     hub->config = GameConfig::Load();
     hub->autosaveInterval = kAutosaveInterval;
-    // No title screen exists in this scene yet, so a run of the app starts
-    // playing on its first frame.
+    // Without a title screen in the scene a run of the app starts playing on
+    // its first frame.
     hub->beginWithoutTitle = true;
+    return hub;
+}
 
+void GameScene::Build(engine::Scene& scene) {
+    BuildHub(scene);
     BuildWorld(scene);
+    BuildRaftAndSea(scene);
     BuildServices(scene);
+    BuildProgress(scene);
+    BuildUI(scene);
+    BuildRelics(scene);
+    BuildColony(scene);
     // Each manager joins here with its object, tuning values and templates.
+
+    // Last: the sea's links reach every manager made above.
+    SeaSetup::Link(scene);
 }
 
 void GameScene::BuildWorld(engine::Scene& scene) {
@@ -75,6 +176,24 @@ void GameScene::BuildWorld(engine::Scene& scene) {
     engine::GameObject* rainObj = scene.CreateObject("Rain", &camObj->transform());
     auto* rain = rainObj->AddComponent<engine::ParticleSystem>();
     rain->playOnAwake = false;
+    // Streaks falling from a slab over the view; the weather sets the rate.
+    rainObj->transform().SetLocalPosition({0.0f, 6.0f, 14.0f});
+    rain->loop = true;
+    rain->maxParticles = 1200;
+    rain->shape = engine::ParticleShape::Box;
+    rain->boxSize = {34.0f, 1.0f, 30.0f};
+    rain->look = engine::ParticleLook::Streak;
+    rain->startSpeedMin = -3.0f;
+    rain->startSpeedMax = -2.0f;
+    rain->gravity = 2.2f;
+    rain->startLifetimeMin = 0.7f;
+    rain->startLifetimeMax = 1.0f;
+    rain->startSizeMin = 0.3f;
+    rain->startSizeMax = 0.45f;
+    rain->startColor = {0.78f, 0.84f, 0.92f, 0.35f};
+    rain->startColor2 = {0.86f, 0.9f, 0.96f, 0.5f};
+    rain->alphaAtStart = 1.0f;
+    rain->alphaAtEnd = 0.6f;
     camCtl->rain = rain;
 
     engine::GameObject* sun = scene.CreateObject("Sun");
@@ -83,6 +202,14 @@ void GameScene::BuildWorld(engine::Scene& scene) {
     light->intensity = 1.3f;
     light->shadowStrength = 0.55f;
     sun->transform().SetRotation(engine::Euler(45.0f, 105.0f, 0.0f));
+
+    // The light follows the storms, the camera's depth and the cutscene
+    // moods; the weather drives the storms. The player's graphics options
+    // are applied once the hub has set its own frame cap.
+    auto* lighting = scene.CreateObject("Lighting")->AddComponent<LightingController>();
+    lighting->sun = light;
+    scene.CreateObject("Weather")->AddComponent<WeatherDirector>();
+    scene.CreateObject("GraphicsOptions")->AddComponent<GraphicsBoot>();
 
     // The drawn sea stays under the wave centre, as the simulated one does.
     engine::GameObject* sea = scene.CreateObject("Ocean");

@@ -18,6 +18,8 @@ class Scene;
 
 namespace game {
 
+class GameManager;
+
 class GameScene {
 public:
     // Tuning values of the hub.
@@ -27,6 +29,9 @@ public:
     static void Install(engine::Scene& scene);
     // The builder itself.
     static void Build(engine::Scene& scene);
+    // Only the shared services and the hub, with its configuration loaded
+    // (tests that bring their own stand-ins for the managers start here).
+    static GameManager* BuildHub(engine::Scene& scene);
 
 private:
     // Camera, sun, sky and sea.

@@ -91,7 +91,8 @@ void HeadlessGame::Start() {
     ASSERT_FALSE(scene_) << "HeadlessGame::Start called twice";
     scene_ = std::make_unique<engine::Scene>();
     scene_->SetBuilder([this](engine::Scene& s) {
-        game::GameScene::Build(s);
+        if (options_.hubOnly) game::GameScene::BuildHub(s);
+        else game::GameScene::Build(s);
         if (auto* hub = s.FindObjectOfType<game::GameManager>(true)) hub->beginWithoutTitle = options_.beginWithoutTitle;
         if (options_.afterBuild) options_.afterBuild(s);
     });

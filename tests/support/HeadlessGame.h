@@ -47,6 +47,9 @@ public:
         // Start playing on the first frame instead of waiting for BeginGame.
         bool beginWithoutTitle = false;
         std::function<void(engine::Scene&)> afterBuild;
+        // Build only the hub (GameScene::BuildHub) instead of the whole game
+        // scene, for tests that add their own stand-ins for the managers.
+        bool hubOnly = false;
         // Synthesise the sound bank (once per process) so clips exist.
         bool loadSounds = false;
     };

@@ -26,6 +26,7 @@ protected:
     // frame (the controller's Start places the camera).
     void Begin(float radius = 1.0f, glm::vec3 root = glm::vec3(0.0f)) {
         HeadlessGame::Options o;
+        o.hubOnly = true;
         o.afterBuild = [this, radius, root](engine::Scene& s) {
             raft = s.CreateObject("Raft")->AddComponent<StubRaft>();
             raft->radius = radius;

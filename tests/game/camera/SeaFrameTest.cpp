@@ -73,10 +73,10 @@ protected:
         Begin(kRaftRadius);
         engine::Input::SetScreenSize({kW, kH});
         engine::Scene& s = game_->Scene();
-        // The game scene already has its sun and sea; only the sun's angle
-        // is pinned so the picture does not change with the scene's look.
-        if (engine::GameObject* sun = s.Find("Sun")) sun->transform().SetRotation(engine::Euler(50.0f, -30.0f, 0.0f));
-        if (!s.FindObjectOfType<engine::OceanSurface>()) s.CreateObject("Sea")->AddComponent<engine::OceanSurface>();
+        engine::GameObject* sun = s.CreateObject("Sun");
+        sun->AddComponent<engine::Light>();
+        sun->transform().SetRotation(engine::Euler(50.0f, -30.0f, 0.0f));
+        s.CreateObject("Sea")->AddComponent<engine::OceanSurface>();
         auto wood = engine::Material::Create({0.55f, 0.38f, 0.22f, 1.0f});
         raftDisc = s.CreateObject("RaftDisc");
         raftDisc->AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Cylinder(kRaftRadius - 0.4f, 0.35f, 8),

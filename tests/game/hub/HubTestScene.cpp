@@ -1,6 +1,7 @@
 #include "HubTestScene.h"
 
 #include "Core/GameManager.h"
+#include "UI/UIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -8,7 +9,11 @@ namespace test {
 
 HeadlessGame::Options HubTestScene::MakeOptions(const HubSceneOptions& o) {
     Options options;
+    options.hubOnly = true;
     options.afterBuild = [o](engine::Scene& scene) {
+        // The hub's tests watch the UI calls through the recording stand-in,
+        // so the real interface leaves the scene before anything sets up.
+        if (auto* ui = scene.FindObjectOfType<game::UIManager>(true)) scene.Destroy(&ui->gameObject());
         if (o.withRaft) scene.CreateObject("StubRaft")->AddComponent<StubRaft>();
         if (o.withUI) scene.CreateObject("RecordingUI")->AddComponent<RecordingUI>();
         if (o.configure)

@@ -314,6 +314,7 @@ TEST(HubItemValue, LevelTimesUpgradeTimesRelicBonus) {
 
 TEST(HubItemValue, RelicBonusComesFromTheRelicManager) {
     test::HeadlessGame::Options options;
+    options.hubOnly = true;
     options.afterBuild = [](engine::Scene& s) { s.CreateObject("Relics")->AddComponent<StubRelics>(); };
     test::HeadlessGame g(options);
     g.Start();

@@ -98,9 +98,26 @@ TEST(HubStartup, WithoutTitleScreenTheAppBeginsOnTheFirstFrame) {
 }
 
 TEST(HubStartup, TheRealSceneRunsWithoutStandIns) {
-    // Nothing but the game's own scene: no raft, no UI. It must run, and
-    // with no raft it writes no save that would lose the player's tiles.
+    // Nothing but the game's own scene: it runs, autosaves, and the file
+    // holds the raft the scene rebuilt.
     test::HeadlessGame g;
+    g.Step();
+    g.Hub().BeginGame();
+    g.StepSeconds(25);
+    g.Pause(true);
+    g.Quit();
+    EXPECT_TRUE(g.Hub().Started());
+    ASSERT_TRUE(g.SaveFileExists());
+    std::optional<game::SaveData> saved = g.ReadSaveFile();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->tiles.size(), 9u);
+}
+
+TEST(HubStartup, WithoutARaftNoSaveIsWritten) {
+    // Without the raft a save would lose the player's tiles.
+    test::HeadlessGame::Options options;
+    options.hubOnly = true;
+    test::HeadlessGame g(options);
     g.Step();
     g.Hub().BeginGame();
     g.StepSeconds(25);

@@ -1,0 +1,115 @@
+#include "Characters/FigureBuilder.h"
+
+#include <vector>
+
+#include "Characters/CharacterAnimator.h"
+#include "Characters/ClipPlayer.h"
+#include "Characters/ProceduralClips.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace game {
+
+namespace {
+
+using engine::MeshBuilder;
+
+const engine::MaterialPtr& FigureMaterial() {
+    static const engine::MaterialPtr m = [] {
+        auto mat = engine::Material::Create(glm::vec4(1.0f));
+        mat->name = "figure";
+        return mat;
+    }();
+    return m;
+}
+
+engine::GameObject* Joint(engine::Scene& scene, const char* name, engine::Transform* parent, const glm::vec3& at) {
+    engine::GameObject* j = scene.CreateObject(name, parent);
+    j->transform().SetLocalPosition(at);
+    return j;
+}
+
+// A faceted mesh under a joint.
+void Shape(engine::Scene& scene, engine::Transform* joint, engine::MeshPtr mesh, const glm::vec3& at,
+           const glm::vec3& euler = glm::vec3(0.0f)) {
+    engine::GameObject* m = scene.CreateObject("Mesh", joint);
+    m->transform().SetLocalPosition(at);
+    m->transform().SetLocalEulerAngles(euler);
+    m->AddComponent<engine::MeshRenderer>(MeshBuilder::Flatten(*mesh), FigureMaterial());
+}
+
+}  // namespace
+
+engine::GameObject* FigureBuilder::Person(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                                          const Palette& c) {
+    // Awake and OnEnable wait until the figure is complete.
+    scene.BeginBatch();
+    engine::GameObject* root = scene.CreateObject(name, parent);
+    engine::Transform* r = &root->transform();
+    engine::Transform* body = &Joint(scene, "Body", r, {0, 0.82f, 0})->transform();
+    engine::Transform* torso = &Joint(scene, "Torso", body, {0, 0.05f, 0})->transform();
+    Shape(scene, torso, MeshBuilder::RoundedBox({0.46f, 0.56f, 0.28f}, 0.08f, 1, c.shirt), {0, 0.28f, 0});
+    Shape(scene, body, MeshBuilder::Box({0.44f, 0.16f, 0.26f}, c.trousers), {0, 0, 0});
+    engine::Transform* head = &Joint(scene, "Head", torso, {0, 0.6f, 0})->transform();
+    Shape(scene, head, MeshBuilder::Sphere(0.2f, 8, 6, c.skin), {0, 0.18f, 0});
+    Shape(scene, head, MeshBuilder::Sphere(0.205f, 8, 4, c.hair), {0, 0.25f, -0.03f});
+    if (c.hat) {
+        Shape(scene, head, MeshBuilder::Cylinder(0.36f, 0.03f, 10, c.hatColor), {0, 0.33f, 0});
+        Shape(scene, head, MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 10, c.hatColor), {0, 0.42f, 0});
+    }
+    engine::Transform* armL = &Joint(scene, "ArmL", torso, {-0.3f, 0.5f, 0})->transform();
+    engine::Transform* armR = &Joint(scene, "ArmR", torso, {0.3f, 0.5f, 0})->transform();
+    for (engine::Transform* arm : {armL, armR}) {
+        Shape(scene, arm, MeshBuilder::Capsule(0.075f, 0.5f, 6, 3, c.shirt), {0, -0.22f, 0});
+        Shape(scene, arm, MeshBuilder::Sphere(0.08f, 6, 4, c.skin), {0, -0.5f, 0});
+    }
+    engine::Transform* hand = &Joint(scene, "Hand", armR, {0, -0.55f, 0.02f})->transform();
+    engine::Transform* legL = &Joint(scene, "LegL", body, {-0.12f, -0.05f, 0})->transform();
+    engine::Transform* legR = &Joint(scene, "LegR", body, {0.12f, -0.05f, 0})->transform();
+    for (engine::Transform* leg : {legL, legR}) {
+        Shape(scene, leg, MeshBuilder::Capsule(0.09f, 0.74f, 6, 3, c.trousers), {0, -0.36f, 0});
+        Shape(scene, leg, MeshBuilder::Box({0.14f, 0.08f, 0.24f}, c.hair), {0, -0.73f, 0.04f});
+    }
+
+    auto* player = root->AddComponent<ClipPlayer>();
+    for (engine::Transform* j : {body, torso, head, armL, armR, legL, legR}) player->AddJoint(j);
+    ProceduralClips::AddPersonClips(*player);
+    auto* animator = root->AddComponent<CharacterAnimator>();
+    animator->anim = player;
+    animator->hand = hand;
+    scene.EndBatch();
+    return root;
+}
+
+engine::GameObject* FigureBuilder::Shark(engine::Scene& scene, const std::string& name, engine::Transform* parent) {
+    const glm::vec4 back{0.38f, 0.45f, 0.52f, 1}, belly{0.85f, 0.87f, 0.88f, 1};
+    scene.BeginBatch();
+    engine::GameObject* root = scene.CreateObject(name, parent);
+    engine::Transform* body = &Joint(scene, "Body", &root->transform(), {0, 0.3f, 0})->transform();
+    Shape(scene, body, MeshBuilder::Capsule(0.35f, 2.2f, 8, 4, back), {0, 0, 0}, {90, 0, 0});
+    Shape(scene, body, MeshBuilder::Capsule(0.28f, 1.8f, 8, 4, belly), {0, -0.1f, 0.05f}, {90, 0, 0});
+    Shape(scene, body, MeshBuilder::Cone(0.22f, 0.6f, 6, back), {0, 0.45f, -0.1f}, {-15, 0, 0});
+    engine::Transform* tail = &Joint(scene, "Tail", body, {0, 0, -1.0f})->transform();
+    Shape(scene, tail, MeshBuilder::Cone(0.24f, 0.8f, 6, back), {0, 0, -0.35f}, {-90, 0, 0});
+    Shape(scene, tail, MeshBuilder::Box({0.06f, 0.8f, 0.3f}, back), {0, 0.1f, -0.75f}, {20, 0, 0});
+    engine::Transform* jaw = &Joint(scene, "Jaw", body, {0, -0.12f, 0.85f})->transform();
+    Shape(scene, jaw, MeshBuilder::Box({0.32f, 0.08f, 0.35f}, belly), {0, -0.04f, 0.12f});
+    engine::Transform* finL = &Joint(scene, "FinL", body, {-0.3f, -0.12f, 0.3f})->transform();
+    engine::Transform* finR = &Joint(scene, "FinR", body, {0.3f, -0.12f, 0.3f})->transform();
+    Shape(scene, finL, MeshBuilder::Box({0.5f, 0.04f, 0.25f}, back), {-0.22f, 0, -0.05f}, {0, 20, -10});
+    Shape(scene, finR, MeshBuilder::Box({0.5f, 0.04f, 0.25f}, back), {0.22f, 0, -0.05f}, {0, -20, 10});
+
+    auto* player = root->AddComponent<ClipPlayer>();
+    for (engine::Transform* j : {body, tail, jaw, finL, finR}) player->AddJoint(j);
+    ProceduralClips::AddSharkClips(*player);
+    auto* animator = root->AddComponent<CharacterAnimator>();
+    animator->anim = player;
+    animator->startAct = CharacterAnimator::Act::Swim;
+    animator->hand = jaw;
+    scene.EndBatch();
+    return root;
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// FigureBuilder: low-poly animated figures made from MeshBuilder shapes.
+//
+// A person is a root with a "Body" joint (hips) carrying "Torso", "Head",
+// "ArmL", "ArmR" (with a "Hand" point at the end of the right arm), "LegL"
+// and "LegR"; a shark is a root with "Body" carrying "Tail", "Jaw", "FinL"
+// and "FinR". Each joint is a child transform, the meshes hang under the
+// joints, and the root gets a ClipPlayer with the procedural clips and a
+// CharacterAnimator whose hand is the "Hand" point. The figure's feet (a
+// shark's belly) sit at the root's origin; a person faces +Z.
+
+#include <string>
+
+#include "engine/core/MathUtil.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class FigureBuilder {
+public:
+    // Colours of a person.
+    struct Palette {
+        glm::vec4 shirt{0.25f, 0.5f, 0.8f, 1};
+        glm::vec4 trousers{0.3f, 0.27f, 0.22f, 1};
+        glm::vec4 skin{0.95f, 0.78f, 0.62f, 1};
+        glm::vec4 hair{0.2f, 0.14f, 0.1f, 1};
+        bool hat = false;
+        glm::vec4 hatColor{0.9f, 0.8f, 0.45f, 1};
+    };
+
+    static engine::GameObject* Person(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                                      const Palette& palette);
+    static engine::GameObject* Person(engine::Scene& scene, const std::string& name, engine::Transform* parent) {
+        return Person(scene, name, parent, Palette{});
+    }
+    static engine::GameObject* Shark(engine::Scene& scene, const std::string& name, engine::Transform* parent);
+};
+
+}  // namespace game

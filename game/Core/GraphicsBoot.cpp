@@ -1,0 +1,11 @@
+#include "Core/GraphicsBoot.h"
+
+#include "Core/GraphicsOptions.h"
+
+namespace game {
+
+void GraphicsBoot::Awake() {
+    if (!GraphicsOptions::Boot()) GraphicsOptions::ApplyQuality();
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "Raft/RaftLinks.h"
+
+#include "Core/GameManager.h"
+#include "Core/IHubRelics.h"
+#include "Data/GameConfig.h"
+
+namespace game {
+
+RaftLinks& RaftLinks::I() {
+    static RaftLinks links;
+    return links;
+}
+
+void RaftLinks::Reset() { I() = RaftLinks(); }
+
+const GameConfig& RaftLinks::Config() const {
+    static const GameConfig kDefaults;
+    if (GameManager* hub = GameManager::I()) return hub->Config();
+    return config ? *config : kDefaults;
+}
+
+ResourceBank* RaftLinks::Bank() const {
+    if (GameManager* hub = GameManager::I(); hub && hub->HasSave()) return &hub->Bank();
+    return bank;
+}
+
+Inventory* RaftLinks::Items() const {
+    if (GameManager* hub = GameManager::I(); hub && hub->HasSave()) return &hub->Inventory();
+    return inventory;
+}
+
+float RaftLinks::RelicBonus(RelicStat stat) const {
+    GameManager* hub = GameManager::I();
+    if (hub && hub->RelicLink()) return hub->RelicLink()->Bonus(stat);
+    return 0.0f;
+}
+
+int RaftLinks::LevelTileSkin() const {
+    if (GameManager* hub = GameManager::I(); hub && hub->HasSave()) return hub->LevelData().tileSkin;
+    return levelTileSkin;
+}
+
+bool RaftLinks::Started() const {
+    GameManager* hub = GameManager::I();
+    return hub && hub->Started();
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// RaftLinks: what the raft grid and its buildings ask of the managers
+// around them (research, the survivor roster, relics, achievements) and of
+// the hub when it is absent.
+//
+// The scene builder fills a slot once the manager behind it exists; an
+// empty slot is never an error and gives the fallback noted beside it.
+// Slots that capture scene objects must hold them through engine::Weak,
+// because the links outlive a scene reload until the builder fills them
+// again. Tests fill them with fakes.
+//
+// The hub (GameManager::I()) is asked first for the configuration, bank,
+// inventory and the current raft level's tile skin; the `config`, `bank`
+// and `inventory` pointers here stand in for it only while no hub exists
+// (tests and tools that build a raft without the game scene).
+
+#include <functional>
+#include <optional>
+
+#include "Data/Enums.h"
+
+namespace game {
+
+class Building;
+class GameConfig;
+class Inventory;
+class ResourceBank;
+class Survivor;
+
+class RaftLinks {
+public:
+    static RaftLinks& I();
+    // Empties every slot and pointer (scene builds, tests).
+    static void Reset();
+
+    // --- Stand-ins while no hub exists -------------------------------------
+    const GameConfig* config = nullptr;  // null: code defaults
+    ResourceBank* bank = nullptr;        // null: nothing can be paid
+    Inventory* inventory = nullptr;      // null: only "no items" is held
+    int levelTileSkin = 0;               // deck look of the current raft level
+
+    // --- Research ----------------------------------------------------------
+    // ResearchManager.Has. Empty: no research manager (no storeys above the
+    // ground, no automation, no steel defence).
+    std::function<bool(TechFeature feature)> hasTech;
+
+    // --- Survivor roster ---------------------------------------------------
+    std::function<bool()> survivorsHungry;      // empty: not hungry
+    std::function<float()> habitabilityFactor;  // empty: 1
+    // Frees a worker bound to a removed building. Empty: nothing.
+    std::function<void(Building& building)> buildingRemoved;
+    // Survivor.IsWorking (in its Working state with a job). Empty: false.
+    std::function<bool(const Survivor& worker)> workerWorking;
+    // SpecialtyInfo.Efficiency for the worker's saved specialty and rank on
+    // a job; none when the worker has no saved record. Empty: none.
+    std::function<std::optional<float>(const Survivor& worker, Specialty job)> workerEfficiency;
+
+    // --- Achievements ------------------------------------------------------
+    // Adds to an achievement statistic. Empty: no achievement manager.
+    std::function<void(AchStat stat, double amount)> addStat;
+
+    // --- Derived reads (hub first, then the stand-ins) ---------------------
+    const GameConfig& Config() const;
+    ResourceBank* Bank() const;
+    Inventory* Items() const;
+    bool HasTech(TechFeature f) const { return hasTech && hasTech(f); }
+    bool ResearchExists() const { return static_cast<bool>(hasTech); }
+    // Summed relic bonus through the hub's relic link; 0 without one.
+    float RelicBonus(RelicStat stat) const;
+    // Tile skin of the current raft level (the hub's LevelData()).
+    int LevelTileSkin() const;
+    // GameManager.Started; false without a hub.
+    bool Started() const;
+};
+
+}  // namespace game

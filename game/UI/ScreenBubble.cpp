@@ -1,0 +1,74 @@
+#include "UI/ScreenBubble.h"
+
+#include <algorithm>
+
+#include "Core/CameraController.h"
+#include "UI/UILinks.h"
+#include "UI/UIManager.h"
+#include "UI/UIPopup.h"
+#include "Util/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+namespace game {
+
+void ScreenBubble::Awake() {
+    rect_ = &engine::RectTransform::Of(gameObject());
+    parentRect_ = rect_->ParentRect();
+}
+
+void ScreenBubble::Show(engine::GameObject* worldAnchor, const std::string& line, float seconds) {
+    anchor_ = engine::Weak<engine::GameObject>(worldAnchor);
+    if (text) text->SetText(line);
+    timer_ = seconds;
+    gameObject().SetActive(true);
+    Place();
+    if (body) Tween::Scale(&body->transform(), glm::vec3(0.0f), glm::vec3(1.0f), 0.35f, Ease::OutBack, {}, 0, true);
+}
+
+void ScreenBubble::LateUpdate() {
+    if (!anchor_) {
+        gameObject().SetActive(false);
+        return;
+    }
+    timer_ -= engine::Time::DeltaTime();
+    bool placed = Place();
+    UIManager* ui = scene().FindObjectOfType<UIManager>();
+    bool hidden = UILinks::Ask(UILinks::I().storyPlaying) || UILinks::Ask(UILinks::I().diveActive) ||
+                  (ui ? ui->IsModalOpen() : UIPopup::OpenCount() > 0);
+    float target = (timer_ > 0 && !hidden) ? 1.0f : 0.0f;
+    float alpha = 0;
+    if (group) {
+        float a = group->Alpha();
+        float step = kFadePerSecond * engine::Time::UnscaledDeltaTime();
+        a = a < target ? std::min(target, a + step) : std::max(target, a - step);
+        group->SetAlpha(a);
+        alpha = a;
+    }
+    (void)placed;
+    if (timer_ <= 0 && alpha <= 0) gameObject().SetActive(false);
+}
+
+bool ScreenBubble::Place() {
+    engine::Camera* cam = nullptr;
+    if (auto* cc = scene().FindObjectOfType<CameraController>()) cam = cc->Cam();
+    if (!cam) cam = engine::Camera::Main();
+    engine::GameObject* a = anchor_.Get();
+    if (!cam || !a || !rect_) return false;
+    bool behind = false;
+    glm::vec3 s = cam->WorldToScreenPoint(a->transform().Position(), &behind);
+    if (behind || s.z <= 0) {
+        if (group) group->SetAlpha(0);
+        return false;
+    }
+    glm::vec2 local;
+    if (parentRect_ && parentRect_->ScreenToLocal({s.x, s.y}, local)) rect_->SetAnchoredPosition(local);
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,188 @@
+#pragma once
+// UIManager: the single entry point through which the game talks to the
+// interface (the game hub reaches it through IHubUI and GameManager::UI).
+//
+// It holds the scene's screens, popups and feedback widgets and offers one
+// short operation per thing the game wants to show: toasts, banners,
+// popups and panels, the mode bar, floating texts, flying resource icons,
+// the combo text, screen flashes and the storm vignette, plus the modal
+// rule (IsModalOpen), the back key (Escape closes one popup) and two input
+// tests (is the pointer over the UI; which raft figure was tapped). Nearly
+// every operation forwards to its widget; a Show… whose panel is not in the
+// scene does nothing. The hub itself owns three rules: the food-emergency
+// offer, the tap on a raft figure and the delayed level-up gift.
+//
+// Everything here runs on the main thread. Feedback animation runs on
+// unscaled time, so it keeps its pace during hit-stop and slow motion.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "Core/IHubUI.h"
+#include "Util/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Camera;
+class CanvasGroup;
+class GameObject;
+class Image;
+class RectTransform;
+class Template;
+class TextLabel;
+struct Sprite;
+}  // namespace engine
+
+namespace game {
+
+class AdOfferPopup;
+class Banner;
+class ConfirmDialog;
+class GameManager;
+class HUD;
+class ScreenBubble;
+class Toast;
+
+class UIManager : public engine::Component, public IHubUI {
+public:
+    // Texts of the hub's own rules.
+    static constexpr const char* kFoodTitle = "粮食告急！";
+    static constexpr const char* kFoodBody = "大家饿着肚子干不动活了……\n看一段广告，空投 <sprite name=\"food\">";
+    static constexpr const char* kFoodUnit = " 粮食";
+    static constexpr const char* kFoodButton = "领取补给";
+    static constexpr const char* kCombo = "连捞 x{0}！";
+    static constexpr const char* kSuperCombo = "超级连捞 x{0}！";
+    // Timing of the hub's rules (seconds of unscaled time).
+    static constexpr float kFoodOfferCooldown = 240;
+    static constexpr float kGiftDelay = 3.2f;
+
+    UIManager();
+    ~UIManager() override;
+
+    // --- Authored references (set by the scene builder) ----------------------
+    HUD* hud = nullptr;
+    Banner* banner = nullptr;
+    Toast* toast = nullptr;
+    ConfirmDialog* confirmDialog = nullptr;
+    AdOfferPopup* adOffer = nullptr;
+    // The title screen's object, once the title screen exists (modal while active).
+    engine::Weak<engine::GameObject> titleScreen;
+    engine::RectTransform* bubbleLayer = nullptr;     // may be absent
+    const engine::Template* bubblePrefab = nullptr;   // may be absent
+    const engine::Sprite* foodIcon = nullptr;
+    engine::RectTransform* feedbackLayer = nullptr;
+    const engine::Template* floatingTextPrefab = nullptr;
+    const engine::Template* flyingIconPrefab = nullptr;
+    engine::TextLabel* comboText = nullptr;           // may be absent
+    engine::Image* flashOverlay = nullptr;            // may be absent
+    engine::CanvasGroup* stormVignette = nullptr;     // may be absent
+    std::array<const engine::Sprite*, 4> resourceIcons{};
+    // Templates made by the scene builder live as long as the hub.
+    std::vector<std::unique_ptr<engine::Template>> ownedTemplates;
+
+    // --- Properties --------------------------------------------------------------
+    HUD* Hud() const { return hud; }
+    engine::RectTransform* FeedbackLayer() const { return feedbackLayer; }
+    static GameManager* GM();
+    // True while the build panel is open (false until the build panel exists).
+    bool BuildPanelOpen() const { return false; }
+    // Any popup open, the title screen up, a cutscene playing or a reward
+    // offer on screen, tested in that order.
+    bool IsModalOpen() const;
+    bool SurvivorsSeen() const { return survivorsSeen_; }
+    void SetSurvivorsSeen(bool on) { survivorsSeen_ = on; }
+    // Earliest unscaled time of the next food-emergency offer.
+    double FoodOfferCooldown() const { return foodOfferCooldown_; }
+
+    // --- Utilities -----------------------------------------------------------------
+    const engine::Sprite* ResourceIcon(ResourceType t) const;
+    // Whether a screen point (pixels) is over an element that takes input.
+    static bool IsPointerOverUI(glm::vec2 screen);
+    // A world point in feedback-layer coordinates; false (local = 0) when it
+    // lies behind the camera or there is no camera or layer.
+    bool WorldToLayer(const glm::vec3& world, glm::vec2& local);
+    // Closes the first open popup, in hierarchy order, that the back key may
+    // close; nothing while a cutscene plays.
+    void HandleBack();
+
+    // --- Popups and panels (IHubUI and the game's calls) ----------------------------
+    void ShowTitle(std::function<void()> onStart) override;
+    void ShowOffline(const Cost& reward, std::function<void(float)> claim) override;
+    void ShowLevelUpGift(int level) override;
+    void ShowBuildPanel() {}
+    void OpenBuildTab(int /*category*/) {}
+    void ShowAchievements() {}
+    void ShowResearch() {}
+    void ShowExpeditions() {}
+    void ShowShop() {}
+    void ShowWarehouse() {}
+    // Remembers the tab for the warehouse, then opens it.
+    void ShowWarehouse(int tab) {
+        warehouseTab_ = tab;
+        ShowWarehouse();
+    }
+    int WarehouseTab() const { return warehouseTab_; }
+    void ShowSupplyPanel() {}
+    void ShowUpgradePanel() {}
+    // Marks the survivors as seen, then opens the survivor panel.
+    void ShowSurvivors(int /*habitability*/) { survivorsSeen_ = true; }
+    void ShowRelicPanel() {}
+    void ShowSettings() {}
+    void Confirm(const std::string& title, const std::string& body, const std::string& yes, std::function<void()> onYes);
+
+    // --- Modes ------------------------------------------------------------------------
+    void ShowModeBar() {}
+    void HideModeBar() {}
+    void ShowFishingChooser(bool on) { on ? ShowModeBar() : HideModeBar(); }
+    void SetFishing(bool on);
+    void SetDiving(bool diving);
+
+    // --- Game rules owned by the hub ---------------------------------------------------
+    // A food airdrop offer when the colony starves: at most one per 240 s
+    // (counted from the offer), never over modal UI or while fishing.
+    void OfferFoodEmergency();
+    // The food of that offer: six minutes of the colony's use (at least 60)
+    // times half the level's item value (at least 1), rounded up.
+    static double FoodEmergencyAmount(float foodPerMinute, float itemValueMul);
+    // Answers a tap on a raft figure; false when no figure is near.
+    bool TryTapNpc(glm::vec2 screen);
+    // A new, inactive speech bubble under the bubble layer, or nullptr.
+    ScreenBubble* SpawnBubble();
+
+    // --- Feedback -------------------------------------------------------------------------
+    void ShowToast(const std::string& message, float duration = 2) override;
+    void ShowBanner(const std::string& title, const std::string& subtitle, BannerStyle style) override;
+    void FloatText(const glm::vec3& world, const std::string& text, const glm::vec4& color, float scale = 1);
+    void FloatResource(const glm::vec3& world, ResourceType t, double amount, float scale = 1);
+    void FlyResource(ResourceType t, double amount, const glm::vec3& world) override;
+    // Icons one grant flies: clamp(ceil(log10(amount + 1) × 2.2), 1, 7).
+    static int FlyingIconCount(double amount);
+    void PunchCounter(ResourceType t);
+    void ShowCombo(int count, const glm::vec3& world);
+    void Flash(const glm::vec4& c, float duration);
+    void SetStormVignette(float k);
+
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Camera* Cam();
+
+    engine::Weak<engine::Camera> cam_;
+    Tween::HandlePtr comboTween_;
+    bool survivorsSeen_ = false;
+    double foodOfferCooldown_ = 0;
+    int warehouseTab_ = 0;
+    // The title's start action while no title screen shows it.
+    std::function<void()> pendingStart_;
+};
+
+}  // namespace game
