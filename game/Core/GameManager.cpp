@@ -29,6 +29,7 @@
 #include "Platform/PlatformAccount.h"
 #include "Survivors/SurvivorManager.h"
 #include "Relics/RelicManager.h"
+#include "UI/UIManager.h"
 #include "Util/PrefabPool.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -106,6 +107,7 @@ void GameManager::FindManagers() {
     research_ = s.FindObjectOfType<ResearchManager>();
     achievements_ = s.FindObjectOfType<AchievementManager>();
     uiLink_ = s.FindObjectOfType<IHubUI>();
+    ui_ = s.FindObjectOfType<UIManager>();
     relics_ = s.FindObjectOfType<RelicManager>();
     relicLink_ = s.FindObjectOfType<IHubRelics>();
     survivors_ = s.FindObjectOfType<SurvivorManager>();

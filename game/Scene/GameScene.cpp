@@ -21,7 +21,6 @@
 #include "Survivors/SurvivorFigures.h"
 #include "Survivors/SurvivorManager.h"
 #include "Util/TweenRunner.h"
-#include "Build/BuildLinks.h"
 #include "UI/UILinks.h"
 #include "UI/UIManager.h"
 #include "UI/UISceneBuilder.h"
@@ -83,29 +82,13 @@ void BuildColony(engine::Scene& scene) {
     roster->figureTemplates = SurvivorFigures::All();
 }
 
-// The interface: the UI hub with the HUD, popups and feedback layer, and
-// the build links that reach it (held weakly: the links outlive a reload).
+// The interface: the UI hub with the HUD, popups and feedback layer. The
+// UI's links to the managers are filled afresh at every build; build mode
+// reaches the hub through GameManager::UI.
 void BuildUI(engine::Scene& scene) {
     UILinks::Reset();
-    UIManager* ui = UISceneBuilder::Build(scene);
-    engine::Weak<UIManager> w(ui);
-    BuildLinks& links = BuildLinks::I();
-    links.showToast = [w](const std::string& message, float seconds) {
-        if (UIManager* u = w.Get()) u->ShowToast(message, seconds);
-    };
-    links.floatText = [w](const std::string& text, const glm::vec3& at, const glm::vec4& color, float size) {
-        if (UIManager* u = w.Get()) u->FloatText(at, text, color, size);
-    };
-    links.punchCounter = [w](ResourceType t) {
-        if (UIManager* u = w.Get()) u->PunchCounter(t);
-    };
-    links.showModeBar = [w] {
-        if (UIManager* u = w.Get()) u->ShowModeBar();
-    };
-    links.hideModeBar = [w] {
-        if (UIManager* u = w.Get()) u->HideModeBar();
-    };
-    links.pointerOverUI = [](const glm::vec2& screen) { return UIManager::IsPointerOverUI(screen); };
+    UILinks::LinkManagers();
+    UISceneBuilder::Build(scene);
 }
 
 }  // namespace
@@ -122,9 +105,8 @@ GameManager* GameScene::BuildHub(engine::Scene& scene) {
     GameManager* hub = hubObject->AddComponent<GameManager>();
     hub->config = GameConfig::Load();
     hub->autosaveInterval = kAutosaveInterval;
-    // Without a title screen in the scene a run of the app starts playing on
-    // its first frame.
-    hub->beginWithoutTitle = true;
+    // The title screen waits for the player (and the sign-in) before play.
+    hub->beginWithoutTitle = false;
     return hub;
 }
 

@@ -314,6 +314,9 @@ void Survivor::Cheer() {
         return;
     }
     if (!armL || !armR) return;
+    // The tweens run before the figures each frame, so without this flag
+    // the idle sway would overwrite the cheer on every frame.
+    cheering_ = true;
     engine::Transform* l = armL;
     engine::Transform* r = armR;
     const glm::quat lRest = armLRest_;
@@ -326,9 +329,10 @@ void Survivor::Cheer() {
             r->SetLocalRotation(rRest * engine::Euler(deg, 0.0f, 0.0f));
         },
         Ease::Linear,
-        [l, r, lRest, rRest] {
+        [this, l, r, lRest, rRest] {
             l->SetLocalRotation(lRest);
             r->SetLocalRotation(rRest);
+            cheering_ = false;
         },
         0.0f, false, this);
 }
@@ -342,7 +346,7 @@ void Survivor::Play(CharacterAnimator::Act act, float rate) {
 }
 
 void Survivor::SetArm(engine::Transform* arm, const glm::quat& rest, float degrees) {
-    if (arm) arm->SetLocalRotation(rest * engine::Euler(degrees, 0.0f, 0.0f));
+    if (arm && !cheering_) arm->SetLocalRotation(rest * engine::Euler(degrees, 0.0f, 0.0f));
 }
 
 void Survivor::SetBodyHeight(float h) {

@@ -155,6 +155,8 @@ private:
     glm::ivec2 coord_{0, 0};
     engine::Weak<Building> job_;
     bool shown_ = true;
+    // A procedural cheer owns the arms; the per-frame poses leave them alone.
+    bool cheering_ = false;
     int32_t lastAct_ = CharacterAnimator::kNone;
     float lastRate_ = 1.0f;
 };

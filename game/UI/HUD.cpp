@@ -39,6 +39,10 @@ void Show(engine::Button* b, bool on) {
 void Text(engine::TextLabel* l, const std::string& s) {
     if (l) l->SetText(s);
 }
+// Shows or hides the chip a label sits on.
+void ShowParent(engine::TextLabel& l, bool on) {
+    if (engine::Transform* p = l.transform().Parent()) p->gameObject().SetActive(on);
+}
 engine::RectTransform* RectOf(engine::Button* b) {
     return b ? b->gameObject().GetComponent<engine::RectTransform>() : nullptr;
 }
@@ -266,9 +270,13 @@ void HUD::Refresh() {
 
     RefreshFeatures();
 
-    // Expansion price and hooks.
-    if (BuildController* bc = BuildController::Find()) Text(expandCostText, NumberFormat::CostText(bc->NextTileCost()));
+    // Expansion price and hooks; each chip shows only with something in it.
+    BuildController* bc = BuildController::Find();
+    Cost next = bc ? bc->NextTileCost() : gm.Config().TileCost(gm.Save().boughtTiles, gm.RaftLevelIndex());
+    Text(expandCostText, NumberFormat::CostText(next));
+    if (expandCostText) ShowParent(*expandCostText, !expandCostText->Text().empty());
     Text(hookInfoText, HookText(gm.UpgradeValue(UpgradeType::HookCount)));
+    if (hookInfoText) ShowParent(*hookInfoText, !hookInfoText->Text().empty());
 }
 
 void HUD::RefreshLevel() {

@@ -37,7 +37,7 @@ void ScreenBubble::LateUpdate() {
         return;
     }
     timer_ -= engine::Time::DeltaTime();
-    bool placed = Place();
+    Place();
     UIManager* ui = scene().FindObjectOfType<UIManager>();
     bool hidden = UILinks::Ask(UILinks::I().storyPlaying) || UILinks::Ask(UILinks::I().diveActive) ||
                   (ui ? ui->IsModalOpen() : UIPopup::OpenCount() > 0);
@@ -50,7 +50,6 @@ void ScreenBubble::LateUpdate() {
         group->SetAlpha(a);
         alpha = a;
     }
-    (void)placed;
     if (timer_ <= 0 && alpha <= 0) gameObject().SetActive(false);
 }
 

@@ -22,6 +22,10 @@ public:
     static UILinks& I();
     // Empties every slot (scene builds, tests).
     static void Reset();
+    // Fills the slots whose manager already exists (research, achievements,
+    // relics, survivors), each asking the live hub at call time, so the
+    // links stay valid across reloads.
+    static void LinkManagers();
 
     // --- Modal sources and gates (empty: false) --------------------------
     // StoryManager.Playing: a cutscene plays.

@@ -53,6 +53,9 @@ class Toast;
 
 class UIManager : public engine::Component, public IHubUI {
 public:
+    // The banner colour schemes (LevelUp, Danger, Storm).
+    using BannerStyle = game::BannerStyle;
+
     // Texts of the hub's own rules.
     static constexpr const char* kFoodTitle = "粮食告急！";
     static constexpr const char* kFoodBody = "大家饿着肚子干不动活了……\n看一段广告，空投 <sprite name=\"food\">";

@@ -178,9 +178,7 @@ void UISceneBuilder::BuildHud(UIManager& ui, GameObject& safe) {
     hud->boostText = IconChip(chips->gameObject(), "Boost", "clock", 250, &boostChip, 26);
     hud->boostText->SetColor({1, 0.9f, 0.45f, 1});
     hud->boostChip = boostChip;
-    GameObject* hooks = nullptr;
-    hud->hookInfoText = IconChip(chips->gameObject(), "Hooks", "", 110, &hooks);
-    (void)hooks;
+    hud->hookInfoText = IconChip(chips->gameObject(), "Hooks", "", 110, nullptr);
 
     // Resource counters and settings, top right.
     engine::Button* settings = UIKit::CardButton(hudGo, "Settings", "gear", "", UIKit::CardColor(), UIKit::InkColor());
@@ -295,7 +293,7 @@ void UISceneBuilder::BuildToast(UIManager& ui, GameObject& root) {
     toast->group = layer.AddComponent<engine::CanvasGroup>();
     toast->group->SetBlocksRaycasts(false);
     Image* panel = UIKit::Panel(layer, "Panel", {0.07f, 0.1f, 0.18f, 0.92f}, 1000);
-    panel->Rect()->Place({0.5f, 1}, {0, -200}, {1000, 78});
+    panel->Rect()->Place({0.5f, 1}, {0, -250}, {1000, 78});
     panel->SetOutline({1, 1, 1, 0.15f}, 2);
     panel->SetShadow({0, 0, 0, 0.3f}, {0, -4}, 14);
     toast->panel = panel->Rect();
@@ -310,7 +308,7 @@ void UISceneBuilder::BuildBanner(UIManager& ui, GameObject& root) {
     Banner* banner = layer.AddComponent<Banner>();
     banner->group = layer.AddComponent<engine::CanvasGroup>();
     banner->group->SetBlocksRaycasts(false);
-    RectTransform& content = UIKit::Element(layer, "Content", {0.5f, 0.5f}, {0, 150}, {1100, 420});
+    RectTransform& content = UIKit::Element(layer, "Content", {0.5f, 0.5f}, {0, 40}, {1100, 420});
     banner->content = &content;
     Image* rays = UIKit::Panel(content.gameObject(), "Rays", {1, 0.92f, 0.5f, 0.9f}, 0);
     rays->SetSprite("ui/rays");

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "RecordingUI.h"
 #include "Core/GameManager.h"
 #include "Core/SaveSystem.h"
 #include "Ocean/OceanWaves.h"
 #include "Scene/GameScene.h"
+#include "UI/UIManager.h"
 #include "engine/core/Files.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -95,6 +97,10 @@ void HeadlessGame::Start() {
         else game::GameScene::Build(s);
         if (auto* hub = s.FindObjectOfType<game::GameManager>(true)) hub->beginWithoutTitle = options_.beginWithoutTitle;
         if (options_.afterBuild) options_.afterBuild(s);
+        // A recording stand-in for the UI replaces the real interface, so the
+        // hub talks to the stand-in.
+        if (s.FindObjectOfType<RecordingUI>(true))
+            if (auto* ui = s.FindObjectOfType<game::UIManager>(true)) s.Destroy(&ui->gameObject());
     });
     scene_->Load();
 }

@@ -29,7 +29,7 @@ namespace {
 using game::BuildingKind;
 using game::Specialty;
 using game::SurvivorManager;
-using ColonyOptions;
+using test::ColonyOptions;
 using test::ColonyScene;
 using HabitPart = SurvivorManager::HabitPart;
 
@@ -310,7 +310,9 @@ TEST(Roster, HousingPartFollowsTheFreePlaces) {
         const HabitPart* crowded = PartNamed(parts, "住房拥挤");
         const HabitPart* housing = roomy ? roomy : crowded;
         EXPECT_EQ(housing != nullptr, c.listed) << "capacity " << c.basePopulation;
-        if (housing) EXPECT_EQ(housing->points, c.points) << "capacity " << c.basePopulation;
+        if (housing) {
+            EXPECT_EQ(housing->points, c.points) << "capacity " << c.basePopulation;
+        }
     }
 }
 
@@ -324,8 +326,8 @@ TEST(Roster, CrampedRaftsLoseUpToTwentyPoints) {
         std::vector<game::SurvivorSave> people;
         for (int i = 0; i < c.people; ++i) people.push_back(ColonyScene::Person(i + 1, Specialty::Farmer, 1, true));
         ColonyOptions o = WithPeople(people);
-        o.prepare = [o, c](game::SaveData& s) {
-            o.prepare(s);
+        o.prepare = [base = o.prepare, c](game::SaveData& s) {
+            base(s);
             s.tiles.clear();
             for (int i = 0; i < c.tiles; ++i) s.tiles.push_back({i % 5, i / 5});
         };

@@ -14,6 +14,7 @@
 #include "Core/ResourceBank.h"
 #include "Core/SaveSystem.h"
 #include "Ocean/OceanWaves.h"
+#include "UI/ConfirmDialog.h"
 #include "UI/HUD.h"
 #include "UI/ResourceCounter.h"
 #include "UITestGame.h"
@@ -21,7 +22,9 @@
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageRGBA.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/ui/UISystem.h"
 
@@ -65,7 +68,7 @@ game::SaveData FiveByFive() {
     save.buildings = {{-1, -1, "tent", 1, 0, ""}, {1, 1, "sawmill", 2, 0, ""}, {0, 1, "kitchen", 1, 0, ""},
                       {1, -1, "planter", 1, 0, ""}, {-2, 2, "harpoon", 1, 0, ""}};
     save.resources = {1280, 356, 94, 2450};
-    save.raftLevel = 2;
+    save.raftLevel = 3;
     return save;
 }
 
@@ -80,8 +83,8 @@ TEST(HUDLayout, NothingOverlapsAtTheCommonSizes) {
         test::UITestGame g;
         engine::Input::SetScreenSize(size);
         engine::UIScreen::SetSize(size);
-        UnlockEverything();
         g.Begin();
+        UnlockEverything();  // after the scene build, which empties the links
         g.StepSeconds(0.6f);
         engine::UISystem::UpdateLayout(g.Scene());
         game::HUD& hud = *g.UI().Hud();
@@ -127,8 +130,8 @@ TEST(HUDShot, TheHudOverTheRaftAtSea) {
         g.WriteSaveFile(FiveByFive(), 1'800'000'000 - 30);
         engine::Input::SetScreenSize(size);
         engine::UIScreen::SetSize(size);
-        UnlockEverything();
         g.Begin();
+        UnlockEverything();  // after the scene build, which empties the links
         g.StepSeconds(2.0f);
         g.UI().ShowToast("扩建！木筏又大了一圈");
         g.StepSeconds(0.5f);
@@ -141,7 +144,9 @@ TEST(HUDShot, TheHudOverTheRaftAtSea) {
             engine::ImageRGBA frame;
             EXPECT_TRUE(backend.CaptureFrame(frame, 1, &why)) << why;
             EXPECT_EQ(frame.width, w);
-            if (!path.empty()) EXPECT_TRUE(frame.WritePng(path, &why)) << why;
+            if (!path.empty()) {
+                EXPECT_TRUE(frame.WritePng(path, &why)) << why;
+            }
             return frame;
         };
         std::string docs = BRINEVALE_DOCS_DIR;
@@ -160,9 +165,15 @@ TEST(HUDShot, TheHudOverTheRaftAtSea) {
             g.UI().ShowBanner("木筏升级！", "小木筏\n<size=70%>解锁：锯木厂、厨房</size>", game::BannerStyle::LevelUp);
             g.StepSeconds(0.6f);
             shoot(std::string(keep) + "/banner-" + std::to_string(w) + ".png");
+            g.StepSeconds(3.0f);
             g.UI().Confirm("重置进度", "所有的进度都会丢失，确定要重新开始吗？", "重置", {});
             g.StepSeconds(0.5f);
             shoot(std::string(keep) + "/confirm-" + std::to_string(w) + ".png");
+            g.UI().confirmDialog->Close();
+            g.StepSeconds(0.3f);
+            g.UI().OfferFoodEmergency();
+            g.StepSeconds(0.5f);
+            shoot(std::string(keep) + "/offer-" + std::to_string(w) + ".png");
         }
     }
     engine::UIScreen::ClearSize();
