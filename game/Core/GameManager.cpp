@@ -6,6 +6,7 @@
 
 #include "Ads/AdText.h"
 #include "Audio/AudioManager.h"
+#include "Build/BuildController.h"
 #include "Core/AchievementManager.h"
 #include "Core/CameraController.h"
 #include "Core/GameEvents.h"
@@ -104,6 +105,7 @@ void GameManager::FindManagers() {
     fx_ = s.FindObjectOfType<FXManager>();
     audio_ = s.FindObjectOfType<AudioManager>();
     cam_ = s.FindObjectOfType<CameraController>();
+    build_ = s.FindObjectOfType<BuildController>();
     research_ = s.FindObjectOfType<ResearchManager>();
     achievements_ = s.FindObjectOfType<AchievementManager>();
     uiLink_ = s.FindObjectOfType<IHubUI>();

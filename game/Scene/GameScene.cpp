@@ -2,6 +2,7 @@
 
 #include "Ads/AdService.h"
 #include "Audio/AudioManager.h"
+#include "Build/BuildController.h"
 #include "Core/AchievementManager.h"
 #include "Core/CameraController.h"
 #include "Core/GameManager.h"
@@ -17,6 +18,7 @@
 #include "Raft/RaftBob.h"
 #include "Raft/RaftGrid.h"
 #include "Raft/RaftLinks.h"
+#include "Raft/RaftModels.h"
 #include "Relics/RelicManager.h"
 #include "Survivors/SurvivorFigures.h"
 #include "Survivors/SurvivorManager.h"
@@ -50,6 +52,10 @@ void BuildRaftAndSea(engine::Scene& scene) {
     // through the planks.
     raftRoot->AddComponent<RaftBob>()->baseHeight = 0.35f;
     SeaSetup::Build(scene, &raftRoot->transform());
+
+    // Build mode: ghost markers on the frontier and placing buildings.
+    auto* build = scene.CreateObject("BuildController")->AddComponent<BuildController>();
+    build->ghostPrefab = &RaftModels::GhostTemplate();
 }
 
 // The tech tree and the achievements, each on its own object.

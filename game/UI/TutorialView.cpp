@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+
 #include "UI/UIManager.h"
 #include "Util/Tween.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +29,7 @@ void TutorialView::Awake() {
     // The authored placement is the top one the panel returns to.
     if (panel) {
         topAnchor_ = panel->AnchorMin();
+        topAnchorMax_ = panel->AnchorMax();
         topPivot_ = panel->Pivot();
         topPos_ = panel->AnchoredPosition();
     }
@@ -163,7 +167,8 @@ void TutorialView::SetForced(bool on, std::optional<engine::UIRect> hole) {
     }
     bool bottom = false;
     if (on && hole && panel) {
-        const float s = panel->transform().LossyScale().x;
+        // Canvas units to pixels along x, the canvas scale included.
+        const float s = glm::length(glm::vec2(panel->WorldMatrix()[0]));
         bottom = HoleUnderTopPanel(*hole, engine::UIScreen::Size(), s);
     }
     if (bottom == panelAtBottom_) return;
@@ -172,7 +177,7 @@ void TutorialView::SetForced(bool on, std::optional<engine::UIRect> hole) {
     if (bottom) {
         panel->SetAnchors({0.5f, 0}, {0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, kBottomY});
     } else {
-        panel->SetAnchors(topAnchor_, topAnchor_).SetPivot(topPivot_).SetAnchoredPosition(topPos_);
+        panel->SetAnchors(topAnchor_, topAnchorMax_).SetPivot(topPivot_).SetAnchoredPosition(topPos_);
     }
 }
 

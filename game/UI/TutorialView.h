@@ -117,6 +117,7 @@ private:
     bool forced_ = false;
     bool panelAtBottom_ = false;
     glm::vec2 topAnchor_{0.5f, 1.0f};
+    glm::vec2 topAnchorMax_{0.5f, 1.0f};
     glm::vec2 topPivot_{0.5f, 1.0f};
     glm::vec2 topPos_{0.0f};
     glm::vec2 handTarget_{0.0f};

@@ -1,5 +1,7 @@
 #include "UI/UIManager.h"
 
+#include "UI/BuildPanel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,6 +92,20 @@ bool UIManager::WorldToLayer(const glm::vec3& world, glm::vec2& local) {
 }
 
 // --- Popups and panels ----------------------------------------------------------------
+
+bool UIManager::BuildPanelOpen() const { return buildPanel && buildPanel->IsOpen(); }
+
+void UIManager::ShowBuildPanel() {
+    if (buildPanel) buildPanel->Open();
+}
+
+void UIManager::OpenBuildTab(int category) {
+    if (buildPanel) buildPanel->OpenTab(category);
+}
+
+engine::RectTransform* UIManager::BuildCardFor(const BuildingDefinition* def) const {
+    return buildPanel ? buildPanel->CardRect(def) : nullptr;
+}
 
 void UIManager::ShowTitle(std::function<void()> onStart) {
     if (hud) hud->SetVisible(false);

@@ -45,6 +45,8 @@ namespace game {
 
 class AdOfferPopup;
 class Banner;
+class BuildPanel;
+class BuildingDefinition;
 class ConfirmDialog;
 class GameManager;
 class HUD;
@@ -75,6 +77,7 @@ public:
     Banner* banner = nullptr;
     Toast* toast = nullptr;
     ConfirmDialog* confirmDialog = nullptr;
+    BuildPanel* buildPanel = nullptr;
     AdOfferPopup* adOffer = nullptr;
     // The title screen's object, once the title screen exists (modal while active).
     engine::Weak<engine::GameObject> titleScreen;
@@ -95,8 +98,8 @@ public:
     HUD* Hud() const { return hud; }
     engine::RectTransform* FeedbackLayer() const { return feedbackLayer; }
     static GameManager* GM();
-    // True while the build panel is open (false until the build panel exists).
-    bool BuildPanelOpen() const { return false; }
+    // True while the build panel is open.
+    bool BuildPanelOpen() const;
     // Any popup open, the title screen up, a cutscene playing or a reward
     // offer on screen, tested in that order.
     bool IsModalOpen() const;
@@ -120,8 +123,10 @@ public:
     void ShowTitle(std::function<void()> onStart) override;
     void ShowOffline(const Cost& reward, std::function<void(float)> claim) override;
     void ShowLevelUpGift(int level) override;
-    void ShowBuildPanel() {}
-    void OpenBuildTab(int /*category*/) {}
+    void ShowBuildPanel();
+    void OpenBuildTab(int category);
+    // The build panel's card for a building (the tutorial points at it).
+    engine::RectTransform* BuildCardFor(const BuildingDefinition* def) const;
     void ShowAchievements() {}
     void ShowResearch() {}
     void ShowExpeditions() {}

@@ -1,5 +1,7 @@
 #include "UI/UISceneBuilder.h"
 
+#include "UI/BuildPanel.h"
+
 #include <memory>
 
 #include "Ads/AdButton.h"
@@ -334,6 +336,7 @@ void UISceneBuilder::BuildBanner(UIManager& ui, GameObject& root) {
 // --- Popups -------------------------------------------------------------------------------
 
 void UISceneBuilder::BuildPopups(UIManager& ui, GameObject& layer) {
+    ui.buildPanel = BuildPanel::CreateDefault(layer);
     {
         UIKit::Shell s = UIKit::PopupShell(layer, "ConfirmDialog", {780, 440});
         auto* d = s.root->AddComponent<ConfirmDialog>();

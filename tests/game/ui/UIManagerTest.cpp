@@ -81,11 +81,13 @@ TEST(UIHubPanels, SurvivorsAndWarehouseRememberTheirState) {
     ui.ShowWarehouse();
     EXPECT_EQ(ui.WarehouseTab(), 2);
     // Panels not in the scene yet do nothing and open no popup.
-    ui.ShowBuildPanel();
     ui.ShowSettings();
     ui.ShowShop();
     EXPECT_FALSE(ui.IsModalOpen());
-    EXPECT_FALSE(ui.BuildPanelOpen());
+    // The build panel is a real popup.
+    ui.ShowBuildPanel();
+    EXPECT_TRUE(ui.BuildPanelOpen());
+    EXPECT_TRUE(ui.IsModalOpen());
 }
 
 TEST(UIHubInput, PointerTestsAndTapsAnswerFalseWhereNothingIsHit) {
