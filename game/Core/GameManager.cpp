@@ -7,6 +7,7 @@
 #include "Ads/AdText.h"
 #include "Audio/AudioManager.h"
 #include "Build/BuildController.h"
+#include "Combat/EnemyDirector.h"
 #include "Core/AchievementManager.h"
 #include "Core/CameraController.h"
 #include "Core/GameEvents.h"
@@ -17,6 +18,7 @@
 #include "Core/IHubUI.h"
 #include "Core/Inventory.h"
 #include "Core/ResearchManager.h"
+#include "Core/TutorialController.h"
 #include "Core/SaveSystem.h"
 #include "Data/BuildingDefinition.h"
 #include "Data/ResourceInfo.h"
@@ -30,6 +32,7 @@
 #include "Platform/PlatformAccount.h"
 #include "Survivors/SurvivorManager.h"
 #include "Relics/RelicManager.h"
+#include "Story/StoryManager.h"
 #include "UI/UIManager.h"
 #include "Util/PrefabPool.h"
 #include "engine/core/Format.h"
@@ -113,8 +116,11 @@ void GameManager::FindManagers() {
     relics_ = s.FindObjectOfType<RelicManager>();
     relicLink_ = s.FindObjectOfType<IHubRelics>();
     survivors_ = s.FindObjectOfType<SurvivorManager>();
+    enemies_ = s.FindObjectOfType<EnemyDirector>();
     weather_ = s.FindObjectOfType<WeatherDirector>();
     lighting_ = s.FindObjectOfType<LightingController>();
+    tutorial_ = s.FindObjectOfType<TutorialController>();
+    story_ = s.FindObjectOfType<StoryManager>();
 }
 
 const SoundLibrary& GameManager::Sounds() const {
@@ -159,9 +165,15 @@ void GameManager::Start() {
 void GameManager::BeginGame() {
     if (gameBegun_) return;
     gameBegun_ = true;
-    // An unseen prologue with tutorial step 0 plays first (Cam.titleMode =
-    // false, Story.PlayPrologue(BeginGameplay)) once the story manager
-    // exists; otherwise gameplay begins at once.
+    // A new game watches the prologue first; gameplay begins when it ends.
+    if (story_ && story_->HasUnseenPrologue() && save_->tutorialStep == 0) {
+        if (cam_) cam_->titleMode = false;
+        engine::Weak<GameManager> self(this);
+        story_->PlayPrologue([self] {
+            if (GameManager* hub = self.Get()) hub->BeginGameplay();
+        });
+        return;
+    }
     BeginGameplay();
 }
 
@@ -174,7 +186,8 @@ void GameManager::BeginGameplay() {
     if (audio_) audio_->PlayMusic(audio_->sounds.musicMain);
     // 3.
     if (cam_) cam_->titleMode = false;
-    // 4. Tutorial.Begin(Save.tutorialStep) joins here with the tutorial.
+    // 4. The tutorial resumes at the saved step.
+    if (tutorial_) tutorial_->Begin(save_->tutorialStep);
     // 5. Offer the offline reward.
     if (uiLink_ && !pendingOffline_.IsZero()) {
         engine::Weak<GameManager> self(this);
@@ -225,7 +238,8 @@ void GameManager::SaveNow() {
     //    part. The food part may go negative; the offline reward clamps it.
     s.productionPerSec = raftLink_->ProductionPerSecond();
     if (survivors_) s.productionPerSec.food -= static_cast<double>(survivors_->FoodPerMinute()) / 60.0;
-    // 6. Save.tutorialStep = Tutorial.step once the tutorial exists.
+    // 6. The tutorial's step.
+    if (tutorial_) s.tutorialStep = tutorial_->step;
     // 7. Stamps lastSaveUnix and writes the file.
     SaveSystem::Save(s);
 }
@@ -395,9 +409,11 @@ Cost GameManager::SupplyPack(const Cost& c) const {
     Cost out;
     for (ResourceType t : ResourceInfo::All) {
         // The multiplier is a single-precision value, so 10 × 1.7 reads
-        // 17.0000005; the bank's slack keeps such noise from adding a unit.
+        // 17.0000005 and 80 × 1.2 reads 96.0000038. The noise grows with the
+        // amount, so the slack does too; it never takes off a real fraction.
         const double v = c[t] * mul;
-        out[t] = std::isfinite(v) ? std::ceil(v - ResourceBank::kSlack) : 0;
+        const double slack = ResourceBank::kSlack * std::max(1.0, std::fabs(v));
+        out[t] = std::isfinite(v) ? std::ceil(v - slack) : 0;
     }
     return out;
 }

@@ -4,7 +4,9 @@
 
 #include "Audio/AudioManager.h"
 #include "Build/BuildController.h"
+#include "Combat/EnemyDirector.h"
 #include "Core/CameraController.h"
+#include "Core/GameManager.h"
 #include "FX/FXManager.h"
 #include "Floating/FloatingSpawner.h"
 #include "Floating/SeaLinks.h"
@@ -14,7 +16,9 @@
 #include "Raft/RaftGrid.h"
 #include "Raft/RaftTile.h"
 #include "Relics/RelicManager.h"
+#include "Story/StoryManager.h"
 #include "Survivors/SurvivorManager.h"
+#include "UI/UIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -65,8 +69,13 @@ void SeaSetup::Link(engine::Scene& scene) {
             RaftGrid* r = raft.Get();
             RaftTile* tile = nullptr;
             if (!r || !r->TryPickTile(ray, tile) || !tile) return RaftTap::None;
-            // The building's info panel opens here once the UI hub exists.
-            if (tile->GetBuilding()) return RaftTap::Building;
+            // A building answers with its info panel (the live hub's, so the
+            // link survives reloads).
+            if (Building* b = tile->GetBuilding()) {
+                GameManager* hub = GameManager::I();
+                if (UIManager* ui = hub ? hub->UI() : nullptr) ui->ShowBuildingInfo(b);
+                return RaftTap::Building;
+            }
             if (tile->Layer() == 0 && tile->Coord() == RaftGrid::HeroCoord) return RaftTap::HeroTile;
             return RaftTap::Other;
         };
@@ -141,8 +150,21 @@ void SeaSetup::Link(engine::Scene& scene) {
         };
     }
 
+    // Hooks and salvage wait while a cutscene plays.
+    if (StoryManager* sm = scene.FindObjectOfType<StoryManager>(true)) {
+        engine::Weak<StoryManager> story(sm);
+        sea.storyPlaying = [story] {
+            StoryManager* s = story.Get();
+            return s && s->Playing();
+        };
+    }
+
     // Relic rolls, grants with their reveal and the quality of caught crates.
     if (RelicManager* relics = scene.FindObjectOfType<RelicManager>(true)) relics->LinkSea(sea);
+
+    // Taps on enemies: the ray test, the target search near a water tap
+    // and the harpoon shot.
+    if (EnemyDirector* enemies = scene.FindObjectOfType<EnemyDirector>(true)) enemies->LinkSea(sea);
 }
 
 }  // namespace game

@@ -3,6 +3,10 @@
 #include "Ads/AdService.h"
 #include "Audio/AudioManager.h"
 #include "Build/BuildController.h"
+#include "Buildings/BuildingKinds.h"
+#include "Combat/CombatLinks.h"
+#include "Combat/CombatTemplates.h"
+#include "Combat/EnemyDirector.h"
 #include "Core/AchievementManager.h"
 #include "Core/CameraController.h"
 #include "Core/GameManager.h"
@@ -10,6 +14,7 @@
 #include "Core/LightingController.h"
 #include "Core/WeatherDirector.h"
 #include "Core/ResearchManager.h"
+#include "Core/TutorialController.h"
 #include "Data/GameConfig.h"
 #include "FX/EffectTemplates.h"
 #include "FX/FXManager.h"
@@ -20,9 +25,14 @@
 #include "Raft/RaftLinks.h"
 #include "Raft/RaftModels.h"
 #include "Relics/RelicManager.h"
+#include "Story/StoryManager.h"
+#include "Story/StoryScene.h"
 #include "Survivors/SurvivorFigures.h"
 #include "Survivors/SurvivorManager.h"
 #include "Util/TweenRunner.h"
+#include "UI/TutorialMask.h"
+#include "UI/TutorialOverlay.h"
+#include "UI/TutorialView.h"
 #include "UI/UILinks.h"
 #include "UI/UIManager.h"
 #include "UI/UISceneBuilder.h"
@@ -97,6 +107,88 @@ void BuildUI(engine::Scene& scene) {
     UISceneBuilder::Build(scene);
 }
 
+// The story: chapters, the cutscene stage far out at sea and the film view
+// over the UI. The lighting, the weather, the achievement toasts and the
+// interface follow whether a cutscene plays (held weakly: the links
+// outlive a reload).
+void BuildStory(engine::Scene& scene) {
+    engine::Weak<StoryManager> story(StoryScene::Build(scene));
+    auto playing = [story] {
+        StoryManager* s = story.Get();
+        return s && s->Playing();
+    };
+    auto mood = [story] {
+        StoryManager* s = story.Get();
+        return s ? s->Mood() : CutsceneMood::Day;
+    };
+    if (auto* lighting = scene.FindObjectOfType<LightingController>(true)) {
+        lighting->cutscenePlaying = playing;
+        lighting->cutsceneMood = mood;
+    }
+    if (auto* weather = scene.FindObjectOfType<WeatherDirector>(true)) {
+        weather->cutscenePlaying = playing;
+        weather->cutsceneMood = mood;
+    }
+    if (auto* achievements = scene.FindObjectOfType<AchievementManager>(true)) achievements->AddToastHold(playing);
+    UILinks::I().storyPlaying = playing;
+}
+
+// The tutorial director and its overlay over the UI. Relic crates wait for
+// the tutorial and post their hints through it, and the HUD's supply button
+// waits for it too (held weakly: the links outlive a reload).
+void BuildTutorial(engine::Scene& scene) {
+    auto* tutorial = scene.CreateObject("TutorialController")->AddComponent<TutorialController>();
+    if (UIManager* ui = scene.FindObjectOfType<UIManager>(true)) {
+        TutorialOverlay::Parts parts = TutorialOverlay::Build(ui->gameObject(), ui);
+        tutorial->view = engine::Weak<TutorialView>(parts.view);
+        tutorial->mask = engine::Weak<TutorialMask>(parts.mask);
+    }
+    engine::Weak<TutorialController> self(tutorial);
+    auto done = [self] {
+        TutorialController* t = self.Get();
+        return !t || t->Done();
+    };
+    UILinks::I().tutorialDone = done;
+    if (auto* relics = scene.FindObjectOfType<RelicManager>(true)) {
+        relics->tutorialDone = done;
+        relics->queueHint = [self](const std::string& text, std::function<bool(glm::vec3&)> target,
+                                   std::function<bool()> followed) {
+            TutorialController* t = self.Get();
+            if (!t) return;
+            std::function<std::optional<glm::vec3>()> world;
+            if (target)
+                world = [target]() -> std::optional<glm::vec3> {
+                    glm::vec3 at(0.0f);
+                    if (target(at)) return at;
+                    return std::nullopt;
+                };
+            t->ShowHint(text, std::move(world), {}, std::move(followed));
+        };
+    }
+}
+
+// Enemies: the director with the built-in shark, pirate ship and harpoon,
+// the container of spawned enemies, and the UI feedback the fights use
+// (held weakly: the links outlive a reload).
+void BuildCombat(engine::Scene& scene) {
+    CombatLinks::Reset();
+    auto* director = scene.CreateObject("EnemyDirector")->AddComponent<EnemyDirector>();
+    director->container = &scene.CreateObject("Enemies")->transform();
+    const CombatTemplates& templates = CombatTemplates::I();
+    director->sharkTemplate = &templates.shark;
+    director->pirateTemplate = &templates.pirateShip;
+    director->harpoonTemplate = &templates.harpoon;
+    engine::Weak<UIManager> ui(scene.FindObjectOfType<UIManager>(true));
+    CombatLinks& links = CombatLinks::I();
+    links.floatText = [ui](const glm::vec3& at, const std::string& text, const glm::vec4& color, float scale) {
+        if (UIManager* u = ui.Get()) u->FloatText(at, text, color, scale);
+    };
+    links.modalOpen = [ui] {
+        UIManager* u = ui.Get();
+        return u && u->IsModalOpen();
+    };
+}
+
 }  // namespace
 
 void GameScene::Install(engine::Scene& scene) { scene.SetBuilder(&GameScene::Build); }
@@ -117,6 +209,7 @@ GameManager* GameScene::BuildHub(engine::Scene& scene) {
 }
 
 void GameScene::Build(engine::Scene& scene) {
+    RegisterBuildingKinds();
     BuildHub(scene);
     BuildWorld(scene);
     BuildRaftAndSea(scene);
@@ -125,6 +218,9 @@ void GameScene::Build(engine::Scene& scene) {
     BuildUI(scene);
     BuildRelics(scene);
     BuildColony(scene);
+    BuildStory(scene);
+    BuildTutorial(scene);
+    BuildCombat(scene);
     // Each manager joins here with its object, tuning values and templates.
 
     // Last: the sea's links reach every manager made above.

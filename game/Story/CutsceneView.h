@@ -12,11 +12,13 @@
 // no characters shown and Reveal types it, with a soft blip on every third
 // character. All of its animation runs on unscaled time.
 //
-// HideText (trailer capture) keeps the skip button, the dialogue box and
-// the narration hidden without changing any timing. Create builds the
+// HideText (trailer capture) keeps the skip button, the dialogue box, the
+// narration and the continue mark hidden without changing any timing. Create builds the
 // widgets under a UI parent; the view starts inactive.
 
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -47,6 +49,9 @@ public:
     engine::GameObject* dialogue = nullptr;
     engine::Image* portrait = nullptr;
     engine::Image* portraitFrame = nullptr;
+    // The speaker's first character, shown in the frame when there is no
+    // portrait sprite (may be absent).
+    engine::TextLabel* portraitInitial = nullptr;
     engine::TextLabel* nameText = nullptr;
     engine::TextLabel* lineText = nullptr;
     engine::TextLabel* narration = nullptr;

@@ -262,6 +262,14 @@ StoryLibrary StoryLibrary::Parse(const std::string& text, const std::string& fil
             else r.Problem(p + ".cutscene", "expected an object");
         }
         r.Unknown(j, p, {"id", "triggerLevel", "cutscene"});
+        // Speakers named by shots must exist; an unknown one plays as narration.
+        if (c.cutscene)
+            for (size_t si = 0; si < c.cutscene->shots.size(); ++si) {
+                const std::string& sp = c.cutscene->shots[si].speaker;
+                if (!sp.empty() && !lib.GetSpeaker(sp))
+                    r.Problem(p + ".cutscene.shots[" + std::to_string(si) + "].speaker",
+                              "unknown speaker \"" + sp + "\" (shown as narration)");
+            }
         if (c.id.empty()) {
             r.Problem(p + ".id", "missing; chapter left out");
             return;
@@ -270,17 +278,6 @@ StoryLibrary StoryLibrary::Parse(const std::string& text, const std::string& fil
         lib.chapters.push_back(std::move(c));
     });
 
-    // Speakers named by shots must exist; an unknown one plays as narration.
-    for (size_t ci = 0; ci < lib.chapters.size(); ++ci) {
-        const StoryChapter& c = lib.chapters[ci];
-        if (!c.cutscene) continue;
-        for (size_t si = 0; si < c.cutscene->shots.size(); ++si) {
-            const std::string& sp = c.cutscene->shots[si].speaker;
-            if (!sp.empty() && !lib.GetSpeaker(sp))
-                r.Problem("chapter \"" + c.id + "\" shots[" + std::to_string(si) + "].speaker",
-                          "unknown speaker \"" + sp + "\" (shown as narration)");
-        }
-    }
     return lib;
 }
 

@@ -25,23 +25,27 @@ const std::string kEmpty;
 
 }  // namespace
 
-void TutorialView::Awake() {
-    // The authored placement is the top one the panel returns to.
-    if (panel) {
-        topAnchor_ = panel->AnchorMin();
-        topAnchorMax_ = panel->AnchorMax();
-        topPivot_ = panel->Pivot();
-        topPos_ = panel->AnchoredPosition();
-    }
+void TutorialView::Awake() { CaptureTop(); }
+
+void TutorialView::CaptureTop() {
+    // The authored placement is the top one the panel returns to. An
+    // inactive view gets its Awake only when first shown, so a forced step
+    // reaching it before that captures the placement itself.
+    if (topCaptured_ || !panel) return;
+    topCaptured_ = true;
+    topAnchor_ = panel->AnchorMin();
+    topAnchorMax_ = panel->AnchorMax();
+    topPivot_ = panel->Pivot();
+    topPos_ = panel->AnchoredPosition();
 }
 
-UIManager* TutorialView::Hub() {
+UIManager* TutorialView::Hub() const {
     if (ui) return ui;
     if (!hub_) hub_ = engine::Weak<UIManager>(scene().FindObjectOfType<UIManager>(true));
     return hub_.Get();
 }
 
-engine::RectTransform* TutorialView::Layer() {
+engine::RectTransform* TutorialView::Layer() const {
     UIManager* h = Hub();
     return h ? h->FeedbackLayer() : nullptr;
 }
@@ -123,8 +127,7 @@ void TutorialView::PointAt(glm::vec2 local) {
 bool TutorialView::HandShown() const {
     if (!handVisible_) return false;
     if (forced_) return true;
-    auto* self = const_cast<TutorialView*>(this);
-    UIManager* h = self->Hub();
+    UIManager* h = Hub();
     return !(h && h->IsModalOpen());
 }
 
@@ -160,6 +163,7 @@ bool TutorialView::HoleUnderTopPanel(const engine::UIRect& hole, glm::vec2 scree
 }
 
 void TutorialView::SetForced(bool on, std::optional<engine::UIRect> hole) {
+    CaptureTop();
     forced_ = on;
     if (canvas && canvas->OverrideSorting() != on) {
         canvas->SetOverrideSorting(on);

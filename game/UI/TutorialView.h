@@ -109,20 +109,22 @@ public:
     void Update() override;
 
 private:
-    UIManager* Hub();
-    engine::RectTransform* Layer();
+    UIManager* Hub() const;
+    engine::RectTransform* Layer() const;
     void MoveHand();
+    void CaptureTop();
 
     bool visible_ = false;
     bool forced_ = false;
     bool panelAtBottom_ = false;
+    bool topCaptured_ = false;
     glm::vec2 topAnchor_{0.5f, 1.0f};
     glm::vec2 topAnchorMax_{0.5f, 1.0f};
     glm::vec2 topPivot_{0.5f, 1.0f};
     glm::vec2 topPos_{0.0f};
     glm::vec2 handTarget_{0.0f};
     bool handVisible_ = false;
-    engine::Weak<UIManager> hub_;
+    mutable engine::Weak<UIManager> hub_;
 };
 
 }  // namespace game

@@ -13,17 +13,24 @@
 #include "Data/ResourceInfo.h"
 #include "UI/AdOfferPopup.h"
 #include "UI/Banner.h"
+#include "UI/BuildingInfoPanel.h"
 #include "UI/ConfirmDialog.h"
 #include "UI/FloatingText.h"
 #include "UI/FlyingIcon.h"
 #include "UI/HUD.h"
+#include "UI/ModeBar.h"
+#include "UI/LevelUpGiftPopup.h"
+#include "UI/OfflinePopup.h"
 #include "UI/ResourceCounter.h"
 #include "UI/ScreenBubble.h"
+#include "UI/SettingsPanel.h"
+#include "UI/SupplyPanel.h"
 #include "UI/TitleScreen.h"
 #include "UI/Toast.h"
 #include "UI/UILinks.h"
 #include "UI/UIPopup.h"
 #include "UI/UISound.h"
+#include "UI/UpgradePanel.h"
 #include "Util/PrefabPool.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -99,6 +106,10 @@ void UIManager::ShowBuildPanel() {
     if (buildPanel) buildPanel->Open();
 }
 
+void UIManager::ShowBuildingInfo(Building* building) {
+    if (buildingInfo) buildingInfo->Show(building);
+}
+
 void UIManager::OpenBuildTab(int category) {
     if (buildPanel) buildPanel->OpenTab(category);
 }
@@ -108,20 +119,22 @@ engine::RectTransform* UIManager::BuildCardFor(const BuildingDefinition* def) co
 }
 
 void UIManager::ShowTitle(std::function<void()> onStart) {
+    // Without a title screen the game begins at once when the hub asks for
+    // it (windowless runs) and the HUD never hides: hiding it here and
+    // showing it again in the same frame would leave two fades racing.
+    GameManager* gm = GM();
+    if (gm && gm->beginWithoutTitle) {
+        if (onStart) onStart();
+        return;
+    }
+    // Otherwise it waits for BeginGame, and the HUD comes back as soon as
+    // gameplay starts.
     if (hud) hud->SetVisible(false);
     engine::Weak<HUD> h(hud);
     auto start = [h, onStart] {
         if (HUD* x = h.Get()) x->SetVisible(true);
         if (onStart) onStart();
     };
-    // Without a title screen the game begins at once when the hub asks for
-    // it (windowless runs); otherwise it waits for BeginGame, and the HUD
-    // comes back as soon as gameplay starts.
-    GameManager* gm = GM();
-    if (gm && gm->beginWithoutTitle) {
-        start();
-        return;
-    }
     // The title screen, when there is one, runs the start action once the
     // player passes it.
     pendingStart_ = start;
@@ -138,19 +151,43 @@ void UIManager::ShowTitle(std::function<void()> onStart) {
     });
 }
 
-void UIManager::ShowOffline(const Cost&, std::function<void(float)>) {}
+void UIManager::ShowOffline(const Cost& reward, std::function<void(float)> claim) {
+    // Nothing to pay, or no one to pay it: no popup.
+    if (!offlinePopup || reward.IsZero() || !claim) return;
+    offlinePopup->Show(reward, [claim = std::move(claim)](int mul) { claim(static_cast<float>(mul)); });
+}
+
+void UIManager::ShowSupplyPanel() {
+    if (supplyPanel) supplyPanel->Open();
+}
+
+void UIManager::ShowUpgradePanel() {
+    if (upgradePanel) upgradePanel->Open();
+}
 
 void UIManager::ShowLevelUpGift(int level) {
-    (void)level;
     Tween::Run(
         0.01f, [](float) {}, Ease::Linear,
-        [] {
+        [this, level] {
             // A chapter cutscene that started meanwhile takes the moment; the
-            // gift is dropped for good. Otherwise the gift popup opens here
-            // once it exists.
+            // gift is dropped for good. (The tween is owned by this hub, so
+            // `this` is alive whenever this runs.)
             if (UILinks::Ask(UILinks::I().storyPlaying)) return;
+            if (levelUpGift) levelUpGift->Show(level);
         },
         kGiftDelay, true, this);
+}
+
+void UIManager::ShowSettings() {
+    if (settingsPanel) settingsPanel->Open();
+}
+
+void UIManager::ShowModeBar() {
+    if (modeBar) modeBar->Show();
+}
+
+void UIManager::HideModeBar() {
+    if (modeBar) modeBar->Hide();
 }
 
 void UIManager::Confirm(const std::string& title, const std::string& body, const std::string& yes,

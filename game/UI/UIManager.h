@@ -45,13 +45,23 @@ namespace game {
 
 class AdOfferPopup;
 class Banner;
+class Building;
+class BuildingInfoPanel;
 class BuildPanel;
 class BuildingDefinition;
 class ConfirmDialog;
+class FreeSupplyButton;
 class GameManager;
 class HUD;
+class ModeBar;
+class SettingsPanel;
+class LevelUpGiftPopup;
+class OfflinePopup;
 class ScreenBubble;
+class SupplyPanel;
 class Toast;
+class UpgradePanel;
+class ViewTools;
 
 class UIManager : public engine::Component, public IHubUI {
 public:
@@ -79,6 +89,15 @@ public:
     ConfirmDialog* confirmDialog = nullptr;
     BuildPanel* buildPanel = nullptr;
     AdOfferPopup* adOffer = nullptr;
+    SettingsPanel* settingsPanel = nullptr;
+    ModeBar* modeBar = nullptr;
+    ViewTools* viewTools = nullptr;
+    FreeSupplyButton* freeSupply = nullptr;
+    BuildingInfoPanel* buildingInfo = nullptr;
+    OfflinePopup* offlinePopup = nullptr;
+    LevelUpGiftPopup* levelUpGift = nullptr;
+    UpgradePanel* upgradePanel = nullptr;
+    SupplyPanel* supplyPanel = nullptr;
     // The title screen's object, once the title screen exists (modal while active).
     engine::Weak<engine::GameObject> titleScreen;
     engine::RectTransform* bubbleLayer = nullptr;     // may be absent
@@ -124,6 +143,9 @@ public:
     void ShowOffline(const Cost& reward, std::function<void(float)> claim) override;
     void ShowLevelUpGift(int level) override;
     void ShowBuildPanel();
+    // The info panel of a tapped building (nothing for none).
+    void ShowBuildingInfo(Building* building);
+    void ShowDisplayStand(Building* /*stand*/) {}
     void OpenBuildTab(int category);
     // The build panel's card for a building (the tutorial points at it).
     engine::RectTransform* BuildCardFor(const BuildingDefinition* def) const;
@@ -138,17 +160,17 @@ public:
         ShowWarehouse();
     }
     int WarehouseTab() const { return warehouseTab_; }
-    void ShowSupplyPanel() {}
-    void ShowUpgradePanel() {}
+    void ShowSupplyPanel();
+    void ShowUpgradePanel();
     // Marks the survivors as seen, then opens the survivor panel.
     void ShowSurvivors(int /*habitability*/) { survivorsSeen_ = true; }
     void ShowRelicPanel() {}
-    void ShowSettings() {}
+    void ShowSettings();
     void Confirm(const std::string& title, const std::string& body, const std::string& yes, std::function<void()> onYes);
 
     // --- Modes ------------------------------------------------------------------------
-    void ShowModeBar() {}
-    void HideModeBar() {}
+    void ShowModeBar();
+    void HideModeBar();
     void ShowFishingChooser(bool on) { on ? ShowModeBar() : HideModeBar(); }
     void SetFishing(bool on);
     void SetDiving(bool diving);

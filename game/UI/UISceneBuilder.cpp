@@ -9,19 +9,28 @@
 #include "UI/AdOfferPopup.h"
 #include "UI/AdaptiveCanvasScaler.h"
 #include "UI/Banner.h"
+#include "UI/BuildingInfoPanel.h"
 #include "UI/ButtonFeedback.h"
 #include "UI/ConfirmDialog.h"
 #include "UI/FloatingText.h"
 #include "UI/FlyingIcon.h"
+#include "UI/FreeSupplyButton.h"
 #include "UI/HUD.h"
+#include "UI/ModeBar.h"
+#include "UI/LevelUpGiftPopup.h"
+#include "UI/OfflinePopup.h"
 #include "UI/ResourceCounter.h"
 #include "UI/SafeArea.h"
+#include "UI/SettingsPanel.h"
 #include "UI/ScreenBubble.h"
+#include "UI/SupplyPanel.h"
 #include "UI/TitleScreen.h"
 #include "UI/Toast.h"
+#include "UI/ViewTools.h"
 #include "UI/UIBar.h"
 #include "UI/UIKit.h"
 #include "UI/UIManager.h"
+#include "UI/UpgradePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -94,6 +103,9 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     GameObject& safe = Layer(*root, "SafeArea");
     safe.AddComponent<SafeArea>();
     BuildHud(*ui, safe);
+    ui->viewTools = ViewTools::CreateDefault(ui->hud->gameObject());
+    ui->freeSupply = FreeSupplyButton::CreateDefault(ui->hud->gameObject());
+    ui->modeBar = ModeBar::CreateDefault(safe);
 
     GameObject& bubbles = Layer(*root, "Bubbles");
     ui->bubbleLayer = bubbles.GetComponent<RectTransform>();
@@ -337,6 +349,8 @@ void UISceneBuilder::BuildBanner(UIManager& ui, GameObject& root) {
 
 void UISceneBuilder::BuildPopups(UIManager& ui, GameObject& layer) {
     ui.buildPanel = BuildPanel::CreateDefault(layer);
+    ui.settingsPanel = SettingsPanel::CreateDefault(layer);
+    ui.buildingInfo = BuildingInfoPanel::CreateDefault(layer);
     {
         UIKit::Shell s = UIKit::PopupShell(layer, "ConfirmDialog", {780, 440});
         auto* d = s.root->AddComponent<ConfirmDialog>();
@@ -378,6 +392,10 @@ void UISceneBuilder::BuildPopups(UIManager& ui, GameObject& layer) {
         UIKit::Icon(x->gameObject(), "Icon", "close", 34);
         ui.adOffer = p;
     }
+    ui.upgradePanel = UpgradePanel::CreateDefault(layer);
+    ui.supplyPanel = SupplyPanel::CreateDefault(layer);
+    ui.levelUpGift = LevelUpGiftPopup::CreateDefault(layer);
+    ui.offlinePopup = OfflinePopup::CreateDefault(layer);
 }
 
 // --- Templates ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "Core/SaveSystem.h"
 #include "Ocean/OceanWaves.h"
 #include "Scene/GameScene.h"
+#include "Story/StoryManager.h"
 #include "UI/UIManager.h"
 #include "engine/core/Files.h"
 #include "engine/core/Input.h"
@@ -96,6 +98,15 @@ void HeadlessGame::Start() {
         if (options_.hubOnly) game::GameScene::BuildHub(s);
         else game::GameScene::Build(s);
         if (auto* hub = s.FindObjectOfType<game::GameManager>(true)) hub->beginWithoutTitle = options_.beginWithoutTitle;
+        // Without watchPrologue a new game begins play at once: the prologue
+        // chapters (trigger level 1) are left out of the story library.
+        if (!options_.watchPrologue)
+            if (auto* story = s.FindObjectOfType<game::StoryManager>(true)) {
+                auto& chapters = story->library.chapters;
+                chapters.erase(std::remove_if(chapters.begin(), chapters.end(),
+                                              [](const game::StoryChapter& c) { return c.triggerLevel == 1; }),
+                               chapters.end());
+            }
         if (options_.afterBuild) options_.afterBuild(s);
         // A recording stand-in for the UI replaces the real interface, so the
         // hub talks to the stand-in.

@@ -52,6 +52,9 @@ public:
         bool hubOnly = false;
         // Synthesise the sound bank (once per process) so clips exist.
         bool loadSounds = false;
+        // Keep the story's prologue, so BeginGame on a new game plays it
+        // first; otherwise it is left out and play begins at once.
+        bool watchPrologue = false;
     };
 
     HeadlessGame();

@@ -334,6 +334,17 @@ TEST(HubPacks, SupplyPackRoundsEachPartUp) {
     EXPECT_EQ(g.Hub().SupplyPack({10, 0, 3, 1}), game::Cost(17, 0, 6, 2));
 }
 
+TEST(HubPacks, SupplyPackNoiseOnLargeAmountsAddsNoUnit) {
+    HubTestScene g(HubSceneOptions{.configure = [](game::GameConfig& cfg) {
+        FiveLevels(cfg);
+        cfg.upgrades.clear();
+        cfg.levels[0].itemValueMul = 1.2f;
+    }});
+    g.Start();
+    // 80 × 1.2f is 96.0000038 in double; 0.5 of a unit is still a unit.
+    EXPECT_EQ(g.Hub().SupplyPack({80, 8000, 0.5, 0}), game::Cost(96, 9600, 1, 0));
+}
+
 TEST(HubPacks, GrantPackPaysThePositivePartsWithFlyingIcons) {
     HubTestScene g;
     g.Step();

@@ -32,6 +32,9 @@ RelicTestScene::RelicTestScene(RelicSceneOptions o) {
         // so the real interface leaves the scene before anything sets up.
         if (auto* ui = scene.FindObjectOfType<game::UIManager>(true)) scene.Destroy(&ui->gameObject());
         scene.CreateObject("RecordingUI")->AddComponent<RecordingUI>();
+        // The tutorial's own gate is for the tutorial's tests; here crates
+        // come as for a player past it unless a test sets the slot itself.
+        if (auto* relics = scene.FindObjectOfType<game::RelicManager>(true)) relics->tutorialDone = nullptr;
         // Only what a test spawns drifts on the sea.
         if (auto* spawner = scene.FindObjectOfType<game::FloatingSpawner>(true)) {
             spawner->prewarmCount = 0;

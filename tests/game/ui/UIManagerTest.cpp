@@ -81,7 +81,6 @@ TEST(UIHubPanels, SurvivorsAndWarehouseRememberTheirState) {
     ui.ShowWarehouse();
     EXPECT_EQ(ui.WarehouseTab(), 2);
     // Panels not in the scene yet do nothing and open no popup.
-    ui.ShowSettings();
     ui.ShowShop();
     EXPECT_FALSE(ui.IsModalOpen());
     // The build panel is a real popup.
