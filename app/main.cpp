@@ -3,18 +3,26 @@
 //   brinevale [--headless] [--frames N] [--data DIR] [--screenshot PATH]
 //             [--demo-scene] [--width W] [--height H] [--fullscreen]
 //             [--check-data]
+//             [-autotest] [-quick] [-trailer] [-stills]
+//             [-framedir DIR] [-shotdir DIR]
+//
+// The single-dash switches belong to the automation runner (AutoPlayer),
+// which reads them from engine::CommandLine; here they are only checked.
 //
 // Options live in one table (kOptions) so new ones are a line each.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "Data/DataCheck.h"
 #include "DemoScene.h"
+#include "DevTools/AutoPlayer.h"
 #include "Scene/GameScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/core/CommandLine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
@@ -49,6 +57,15 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out) {
     return true;
 }
 
+// A folder for the runner's output: not empty and not an existing file
+// (missing folders are made by the runner). Used as a plain path.
+bool UsableFolder(const std::string& v) {
+    std::error_code ec;
+    return !v.empty() && !(std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec));
+}
+
+bool RunnerSwitch(Options&, const std::string&) { return true; }
+
 const OptionSpec kOptions[] = {
     {"--headless", nullptr, "run without a window, GL or sound device (null renderer)",
      [](Options& o, const std::string&) { return o.app.headless = true; }},
@@ -65,6 +82,14 @@ const OptionSpec kOptions[] = {
     {"--fullscreen", nullptr, "start in full screen", [](Options& o, const std::string&) { return o.app.fullscreen = true; }},
     {"--check-data", nullptr, "load every content file, list each problem and exit non-zero if there is one",
      [](Options& o, const std::string&) { return o.checkData = true; }},
+    {"-autotest", nullptr, "play the screenshot tour on a save of its own, then quit", RunnerSwitch},
+    {"-quick", nullptr, "with -autotest: the tour's short path", RunnerSwitch},
+    {"-trailer", nullptr, "record the trailer frames on a save of its own, then quit", RunnerSwitch},
+    {"-stills", nullptr, "like -trailer, one still per clip instead of frames", RunnerSwitch},
+    {"-framedir", "DIR", "folder of trailer frames and stills (must not be a file)",
+     [](Options&, const std::string& v) { return UsableFolder(v); }},
+    {"-shotdir", "DIR", "folder of the tour's screenshots (must not be a file)",
+     [](Options&, const std::string& v) { return UsableFolder(v); }},
 };
 
 // Audio and the UI join the frame through the app's hooks, so the platform
@@ -130,6 +155,7 @@ int Parse(int argc, char** argv, Options& out) {
 int main(int argc, char** argv) {
     Options opt;
     if (int rc = Parse(argc, argv, opt)) return rc;
+    engine::CommandLine::Set(argc, argv);
 
     engine::Files::SetContentDir(opt.dataDir.empty() ? std::string(BRINEVALE_SOURCE_DATA_DIR) : opt.dataDir);
     if (!opt.dataDir.empty() && !engine::Files::Exists(opt.dataDir)) {
@@ -141,6 +167,7 @@ int main(int argc, char** argv) {
 
     engine::Scene scene;
     engine::App app(scene);
+    game::AutoPlayer::HostHooks().quit = [&app] { app.RequestQuit(); };
     std::string error;
     if (!app.Init(opt.app, &error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());

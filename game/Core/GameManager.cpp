@@ -1,5 +1,9 @@
 #include "Core/GameManager.h"
 
+#include "Fishing/FishingController.h"
+
+#include "Diving/DiveController.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -17,6 +21,7 @@
 #include "Core/IHubRelics.h"
 #include "Core/IHubUI.h"
 #include "Core/Inventory.h"
+#include "Core/ExpeditionManager.h"
 #include "Core/ResearchManager.h"
 #include "Core/TutorialController.h"
 #include "Core/SaveSystem.h"
@@ -110,6 +115,7 @@ void GameManager::FindManagers() {
     cam_ = s.FindObjectOfType<CameraController>();
     build_ = s.FindObjectOfType<BuildController>();
     research_ = s.FindObjectOfType<ResearchManager>();
+    expeditions_ = s.FindObjectOfType<ExpeditionManager>();
     achievements_ = s.FindObjectOfType<AchievementManager>();
     uiLink_ = s.FindObjectOfType<IHubUI>();
     ui_ = s.FindObjectOfType<UIManager>();
@@ -121,6 +127,8 @@ void GameManager::FindManagers() {
     lighting_ = s.FindObjectOfType<LightingController>();
     tutorial_ = s.FindObjectOfType<TutorialController>();
     story_ = s.FindObjectOfType<StoryManager>();
+    fishing_ = s.FindObjectOfType<FishingController>();
+    dive_ = s.FindObjectOfType<DiveController>();
 }
 
 const SoundLibrary& GameManager::Sounds() const {

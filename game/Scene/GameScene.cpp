@@ -3,12 +3,17 @@
 #include "Ads/AdService.h"
 #include "Audio/AudioManager.h"
 #include "Build/BuildController.h"
+#include "Fishing/FishingController.h"
 #include "Buildings/BuildingKinds.h"
 #include "Combat/CombatLinks.h"
 #include "Combat/CombatTemplates.h"
 #include "Combat/EnemyDirector.h"
+#include "Diving/DiveScene.h"
 #include "Core/AchievementManager.h"
 #include "Core/CameraController.h"
+#include "Core/ExpeditionManager.h"
+#include "Buildings/DisplayStandBuilding.h"
+#include "Buildings/DockBuilding.h"
 #include "Core/GameManager.h"
 #include "Core/GraphicsBoot.h"
 #include "Core/LightingController.h"
@@ -16,6 +21,8 @@
 #include "Core/ResearchManager.h"
 #include "Core/TutorialController.h"
 #include "Data/GameConfig.h"
+#include "DevTools/AutoPlayer.h"
+#include "DevTools/DebugCheats.h"
 #include "FX/EffectTemplates.h"
 #include "FX/FXManager.h"
 #include "Ocean/OceanFollow.h"
@@ -34,6 +41,7 @@
 #include "UI/TutorialOverlay.h"
 #include "UI/TutorialView.h"
 #include "UI/UILinks.h"
+#include "UI/RelicRevealPopup.h"
 #include "UI/UIManager.h"
 #include "UI/UISceneBuilder.h"
 #include "engine/core/GameObject.h"
@@ -82,6 +90,9 @@ void BuildRelics(engine::Scene& scene) {
     engine::Weak<UIManager> ui(scene.FindObjectOfType<UIManager>(true));
     relics->floatResource = [ui](ResourceType t, double amount, const glm::vec3& at, float scale) {
         if (UIManager* u = ui.Get()) u->FloatResource(at, t, amount, scale);
+    };
+    relics->showReveal = [ui](const RelicManager::GrantResult& result) {
+        if (UIManager* u = ui.Get(); u && u->relicReveal) u->relicReveal->Show(result);
     };
     // The HUD's relic button shows once a relic is owned.
     engine::Weak<RelicManager> owned(relics);
@@ -167,6 +178,13 @@ void BuildTutorial(engine::Scene& scene) {
     }
 }
 
+// Expeditions: the voyage manager, and the docks' class for the raft
+// rebuild on the first frame.
+void BuildExpeditions(engine::Scene& scene) {
+    DockBuilding::Register();
+    scene.CreateObject("ExpeditionManager")->AddComponent<ExpeditionManager>();
+}
+
 // Enemies: the director with the built-in shark, pirate ship and harpoon,
 // the container of spawned enemies, and the UI feedback the fights use
 // (held weakly: the links outlive a reload).
@@ -189,7 +207,24 @@ void BuildCombat(engine::Scene& scene) {
     };
 }
 
+// Developer tools: the automation runner (dormant without its switches; its
+// Awake at order -200 runs before the hub reads the save) and the cheat keys
+// (live only in development builds).
+void BuildDevTools(engine::Scene& scene) {
+    scene.CreateObject("AutoPlayer")->AddComponent<AutoPlayer>();
+    scene.CreateObject("DebugCheats")->AddComponent<DebugCheats>();
+}
+
+// Fishing: the seat mini-game with its seat markers (the build ghosts).
+void BuildFishing(engine::Scene& scene) {
+    auto* fishing = scene.CreateObject("FishingController")->AddComponent<FishingController>();
+    fishing->ghostPrefab = &RaftModels::GhostTemplate();
+}
+
 }  // namespace
+
+// The dive: its underwater set, the diver and the controller.
+static void BuildDiving(engine::Scene& scene) { DiveScene::Build(scene); }
 
 void GameScene::Install(engine::Scene& scene) { scene.SetBuilder(&GameScene::Build); }
 
@@ -210,6 +245,7 @@ GameManager* GameScene::BuildHub(engine::Scene& scene) {
 
 void GameScene::Build(engine::Scene& scene) {
     RegisterBuildingKinds();
+    RegisterDisplayStand();
     BuildHub(scene);
     BuildWorld(scene);
     BuildRaftAndSea(scene);
@@ -221,6 +257,10 @@ void GameScene::Build(engine::Scene& scene) {
     BuildStory(scene);
     BuildTutorial(scene);
     BuildCombat(scene);
+    BuildDevTools(scene);
+    BuildExpeditions(scene);
+    BuildDiving(scene);
+    BuildFishing(scene);
     // Each manager joins here with its object, tuning values and templates.
 
     // Last: the sea's links reach every manager made above.

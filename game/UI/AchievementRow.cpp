@@ -126,22 +126,22 @@ const engine::Template& AchievementRow::DefaultTemplate() {
 
         // Name, description and reward in the text column.
         row->nameText = UIKit::Label(*root, "Name", "", 32, UIKit::InkColor(), TextAnchor::MiddleLeft, true);
-        row->nameText->Rect()->Place({0, 1}, {208, -10}, {500, 42});
+        row->nameText->Rect()->Place({0, 1}, {208, -10}, {552, 42});
         row->nameText->SetOverflow(engine::TextLabel::Overflow::Ellipsis);
         row->descText = UIKit::Label(*root, "Desc", "", 24, UIKit::SoftInkColor(), TextAnchor::MiddleLeft);
-        row->descText->Rect()->Place({0, 1}, {208, -52}, {500, 34});
+        row->descText->Rect()->Place({0, 1}, {208, -52}, {552, 34});
         row->descText->SetOverflow(engine::TextLabel::Overflow::Ellipsis);
         row->rewardText = UIKit::Label(*root, "Reward", "", 24, {0.72f, 0.42f, 0.1f, 1}, TextAnchor::MiddleLeft, true);
         row->rewardText->SetRichText(true);
-        row->rewardText->Rect()->Place({0, 0}, {208, 10}, {640, 36});
+        row->rewardText->Rect()->Place({0, 0}, {208, 10}, {552, 36});
         row->rewardText->SetOverflow(engine::TextLabel::Overflow::Ellipsis);
 
         // Progress: the count above the bar.
         row->progressText = UIKit::Label(*root, "Progress", "", 26, UIKit::InkColor(), TextAnchor::MiddleCenter, true);
         row->progressText->SetRichText(true);
-        row->progressText->Rect()->Place({0, 0.5f}, {740, 20}, {300, 36});
+        row->progressText->Rect()->Place({0, 0.5f}, {780, 20}, {224, 36});
         engine::Image* track = engine::UIBuild::CreateBar(*root, "Bar", {0.85f, 0.82f, 0.76f, 1}, UIKit::Green(), 0);
-        track->Rect()->Place({0, 0.5f}, {740, -20}, {300, 20});
+        track->Rect()->Place({0, 0.5f}, {780, -20}, {224, 20});
         track->SetCornerRadius(10);
         row->bar = track->gameObject().AddComponent<UIBar>();
         if (auto* f = track->transform().Find("Fill")) {
@@ -152,11 +152,13 @@ const engine::Template& AchievementRow::DefaultTemplate() {
 
         // The doubled-claim offer left of the claim button.
         engine::Button* dbl = UIKit::TextButton(*root, "Double", kDouble, UIKit::Orange());
-        dbl->gameObject().GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {-236, 0}, {196, 76});
+        dbl->gameObject().GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {-226, 0}, {164, 76});
         auto* ad = dbl->gameObject().AddComponent<AdButton>();
         ad->placement = AdPlacement::AchievementDouble;
-        if (auto* l = dbl->transform().Find("Label"))
+        if (auto* l = dbl->transform().Find("Label")) {
+            if (auto* label = l->gameObject().GetComponent<engine::TextLabel>()) label->SetFontSize(30);
             ad->label = engine::Weak<engine::TextLabel>(l->gameObject().GetComponent<engine::TextLabel>());
+        }
         row->doubleAd = ad;
         dbl->gameObject().SetActive(false);
 

@@ -17,8 +17,11 @@
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIBuild.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -169,10 +172,20 @@ AssignPopup* AssignPopup::CreateDefault(engine::GameObject& layer) {
     p->window = s.window;
     p->titleText = s.title;
     engine::GameObject& win = s.window->gameObject();
-    engine::RectTransform& content = UIKit::Element(win, "Content", {0.5f, 1}, {0, -110}, {920, 720});
+    // The rows scroll in a column under the title.
+    engine::RectTransform& view = UIKit::Element(win, "Scroll", {0.5f, 1}, {0, -110}, {940, 720});
+    auto* hit = view.gameObject().AddComponent<engine::Image>();
+    hit->SetColor({1, 1, 1, 0.001f});
+    view.gameObject().AddComponent<engine::RectMask>();
+    auto* scroll = view.gameObject().AddComponent<engine::ScrollRect>();
+    engine::RectTransform& content = engine::UIBuild::CreateElement(view.gameObject(), "Content");
+    content.SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, 0}).SetSizeDelta({0, 0});
     auto* column = content.gameObject().AddComponent<engine::VerticalLayoutGroup>();
     column->spacing = 10;
+    column->padding.left = column->padding.right = 20;
     column->controlChildHeight = false;
+    content.gameObject().AddComponent<engine::ContentSizeFitter>();
+    scroll->SetContent(&content);
     p->content = &content;
     p->emptyText = UIKit::Label(win, "Empty", kEmpty, 30, UIKit::SoftInkColor(), engine::TextAnchor::MiddleCenter);
     p->emptyText->Rect()->Place({0.5f, 0.5f}, {0, 0}, {800, 60});

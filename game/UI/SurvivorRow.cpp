@@ -121,12 +121,12 @@ const engine::Template& SurvivorRow::DefaultTemplate() {
     static const engine::Template t("SurvivorRow", [](engine::Scene& scene) {
         using engine::TextAnchor;
         engine::GameObject* root = scene.CreateObject("SurvivorRow");
-        engine::RectTransform::Of(*root).Place({0.5f, 0.5f}, {0, 0}, {1400, kHeight});
+        engine::RectTransform::Of(*root).Place({0.5f, 0.5f}, {0, 0}, {kWidth, kHeight});
         auto* bg = root->AddComponent<engine::Image>();
         bg->SetColor({1, 1, 1, 0.85f});
         bg->SetCornerRadius(22);
         bg->SetRaycastTarget(false);
-        UIKit::Prefer(*root, 1400, kHeight);
+        UIKit::Prefer(*root, kWidth, kHeight);
         auto* row = root->AddComponent<SurvivorRow>();
 
         // Portrait on a round plate, the trade icon on its corner.
@@ -137,18 +137,18 @@ const engine::Template& SurvivorRow::DefaultTemplate() {
 
         // Name, stars and trade; the job line below.
         row->nameText = UIKit::Label(*root, "Name", "", 32, UIKit::InkColor(), TextAnchor::MiddleLeft, true);
-        row->nameText->Rect()->Place({0, 1}, {136, -10}, {170, 50});
+        row->nameText->Rect()->Place({0, 1}, {136, -10}, {150, 50});
         row->nameText->SetOverflow(engine::TextLabel::Overflow::Ellipsis);
         row->starsText = UIKit::Label(*root, "Stars", "", 28, UIKit::SoftInkColor());
         row->starsText->SetRichText(true);
-        row->starsText->Rect()->Place({0, 1}, {312, -10}, {210, 50});
+        row->starsText->Rect()->Place({0, 1}, {290, -10}, {172, 50});
         row->specText = UIKit::Label(*root, "Spec", "", 28, UIKit::InkColor(), TextAnchor::MiddleLeft, true);
         row->specText->SetShadow({0, 0, 0, 0.35f}, {1, -1});
-        row->specText->Rect()->Place({0, 1}, {526, -10}, {110, 50});
+        row->specText->Rect()->Place({0, 1}, {466, -10}, {96, 50});
         row->jobText = UIKit::Label(*root, "Job", "", 26, UIKit::SoftInkColor());
         row->jobText->SetRichText(true);
         row->jobText->SetOverflow(engine::TextLabel::Overflow::Ellipsis);
-        row->jobText->Rect()->Place({0, 0}, {136, 14}, {520, 50});
+        row->jobText->Rect()->Place({0, 0}, {136, 14}, {420, 50});
 
         // Buttons at the right: assign, pin state, promote, dismiss.
         auto button = [&](const std::string& name, const std::string& caption, const glm::vec4& face, float x,
@@ -157,16 +157,16 @@ const engine::Template& SurvivorRow::DefaultTemplate() {
             b->gameObject().GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {x, 0}, {w, 84});
             if (auto* l = b->transform().Find("Label")) {
                 auto* text = l->gameObject().GetComponent<engine::TextLabel>();
-                text->SetFontSize(28);
+                text->SetFontSize(name == "Promote" ? 24 : 28);
                 text->SetRichText(true);
                 if (label) *label = text;
             }
             return b;
         };
-        row->kickButton = button("Kick", "踢出", UIKit::Red(), -16, 104, nullptr);
-        row->promoteButton = button("Promote", "", UIKit::Orange(), -132, 250, &row->promoteText);
-        row->autoButton = button("Auto", kAuto, UIKit::Blue(), -394, 110, &row->autoText);
-        row->assignButton = button("Assign", "分配", UIKit::Green(), -516, 110, nullptr);
+        row->kickButton = button("Kick", "踢出", UIKit::Red(), -16, 100, nullptr);
+        row->promoteButton = button("Promote", "", UIKit::Orange(), -126, 262, &row->promoteText);
+        row->autoButton = button("Auto", kAuto, UIKit::Blue(), -398, 100, &row->autoText);
+        row->assignButton = button("Assign", "分配", UIKit::Green(), -508, 110, nullptr);
         return root;
     });
     return t;

@@ -39,7 +39,9 @@ public:
     static constexpr const char* kManual = "手动";
     static constexpr const char* kAuto = "自动";
     static constexpr const char* kPromote = "晋升 <sprite name=\"gold\">{0} <sprite name=\"tech\">{1}";
-    static constexpr float kHeight = 132;
+    // Size of the default row, canvas units.
+    static constexpr float kWidth = 1180;
+    static constexpr float kHeight = 124;
 
     using Handler = std::function<void(const SurvivorSave&)>;
 

@@ -1,5 +1,12 @@
 #include "UI/UIManager.h"
 
+#include "UI/CatchPopup.h"
+#include "UI/FishEscapedPopup.h"
+#include "UI/FishingHud.h"
+
+#include "UI/DiveHud.h"
+#include "UI/DiveSummary.h"
+
 #include "UI/BuildPanel.h"
 
 #include <algorithm>
@@ -25,12 +32,21 @@
 #include "UI/ScreenBubble.h"
 #include "UI/SettingsPanel.h"
 #include "UI/SupplyPanel.h"
+#include "UI/RelicPanel.h"
+#include "UI/WarehousePanel.h"
+#include "UI/ShopPanel.h"
+#include "UI/DisplayStandPanel.h"
+#include "Buildings/DisplayStandBuilding.h"
+#include "UI/SurvivorPanel.h"
 #include "UI/TitleScreen.h"
 #include "UI/Toast.h"
 #include "UI/UILinks.h"
 #include "UI/UIPopup.h"
 #include "UI/UISound.h"
 #include "UI/UpgradePanel.h"
+#include "UI/AchievementPanel.h"
+#include "UI/ExpeditionPanel.h"
+#include "UI/ResearchPanel.h"
 #include "Util/PrefabPool.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -110,6 +126,10 @@ void UIManager::ShowBuildingInfo(Building* building) {
     if (buildingInfo) buildingInfo->Show(building);
 }
 
+void UIManager::ShowDisplayStand(Building* stand) {
+    if (displayStandPanel) displayStandPanel->Show(dynamic_cast<DisplayStandBuilding*>(stand));
+}
+
 void UIManager::OpenBuildTab(int category) {
     if (buildPanel) buildPanel->OpenTab(category);
 }
@@ -165,6 +185,33 @@ void UIManager::ShowUpgradePanel() {
     if (upgradePanel) upgradePanel->Open();
 }
 
+void UIManager::ShowSurvivors(int /*habitability*/) {
+    survivorsSeen_ = true;
+    if (survivorPanel) survivorPanel->Open();
+}
+
+void UIManager::ShowShop() {
+    if (shopPanel) shopPanel->Open();
+}
+
+void UIManager::ShowWarehouse() {
+    if (warehousePanel) warehousePanel->OpenTab(warehouseTab_);
+}
+
+void UIManager::ShowRelicPanel() {
+    if (relicPanel) relicPanel->Open();
+}
+
+void UIManager::ShowAchievements() {
+    if (achievementPanel) achievementPanel->Open();
+}
+
+void UIManager::ShowResearch() {
+    if (researchPanel) researchPanel->Open();
+}
+
+void UIManager::ShowExpeditions() { if (expeditionPanel) expeditionPanel->Open(); }
+
 void UIManager::ShowLevelUpGift(int level) {
     Tween::Run(
         0.01f, [](float) {}, Ease::Linear,
@@ -197,11 +244,25 @@ void UIManager::Confirm(const std::string& title, const std::string& body, const
 
 void UIManager::SetFishing(bool on) {
     if (hud) hud->SetFishing(on);
+    if (fishingHud) fishingHud->Show(on);
     if (on) HideModeBar();
+}
+
+void UIManager::ShowCatch(const FishDefinition* fish, float weight, bool record) {
+    if (catchPopup) catchPopup->Show(fish, weight, record);
+}
+
+void UIManager::ShowFishEscaped(const FishDefinition* fish, float weight, bool shookLoose) {
+    if (fishEscaped) fishEscaped->Show(fish, weight, shookLoose);
 }
 
 void UIManager::SetDiving(bool diving) {
     if (hud) hud->SetDiving(diving);
+    if (diveHud) diveHud->Show(diving);
+}
+
+void UIManager::ShowDiveSummary(const Cost& gained, int items, int relics) {
+    if (diveSummary) diveSummary->Show(gained, items, relics);
 }
 
 // --- Rules ----------------------------------------------------------------------------

@@ -43,6 +43,11 @@ struct Sprite;
 
 namespace game {
 
+class AchievementPanel;
+class CatchPopup;
+class FishDefinition;
+class FishEscapedPopup;
+class FishingHud;
 class AdOfferPopup;
 class Banner;
 class Building;
@@ -59,9 +64,19 @@ class LevelUpGiftPopup;
 class OfflinePopup;
 class ScreenBubble;
 class SupplyPanel;
+class SurvivorPanel;
+class RelicPanel;
+class RelicRevealPopup;
+class DiveHUD;
+class DiveSummaryPopup;
 class Toast;
+class ExpeditionPanel;
+class ResearchPanel;
 class UpgradePanel;
 class ViewTools;
+class WarehousePanel;
+class ShopPanel;
+class DisplayStandPanel;
 
 class UIManager : public engine::Component, public IHubUI {
 public:
@@ -91,13 +106,27 @@ public:
     AdOfferPopup* adOffer = nullptr;
     SettingsPanel* settingsPanel = nullptr;
     ModeBar* modeBar = nullptr;
+    FishingHud* fishingHud = nullptr;
+    CatchPopup* catchPopup = nullptr;
+    FishEscapedPopup* fishEscaped = nullptr;
     ViewTools* viewTools = nullptr;
     FreeSupplyButton* freeSupply = nullptr;
     BuildingInfoPanel* buildingInfo = nullptr;
     OfflinePopup* offlinePopup = nullptr;
     LevelUpGiftPopup* levelUpGift = nullptr;
     UpgradePanel* upgradePanel = nullptr;
+    AchievementPanel* achievementPanel = nullptr;
+    ResearchPanel* researchPanel = nullptr;
+    ExpeditionPanel* expeditionPanel = nullptr;
     SupplyPanel* supplyPanel = nullptr;
+    SurvivorPanel* survivorPanel = nullptr;
+    RelicPanel* relicPanel = nullptr;
+    WarehousePanel* warehousePanel = nullptr;
+    ShopPanel* shopPanel = nullptr;
+    DisplayStandPanel* displayStandPanel = nullptr;
+    RelicRevealPopup* relicReveal = nullptr;
+    DiveHUD* diveHud = nullptr;
+    DiveSummaryPopup* diveSummary = nullptr;
     // The title screen's object, once the title screen exists (modal while active).
     engine::Weak<engine::GameObject> titleScreen;
     engine::RectTransform* bubbleLayer = nullptr;     // may be absent
@@ -145,26 +174,27 @@ public:
     void ShowBuildPanel();
     // The info panel of a tapped building (nothing for none).
     void ShowBuildingInfo(Building* building);
-    void ShowDisplayStand(Building* /*stand*/) {}
+    void ShowDisplayStand(Building* stand);
     void OpenBuildTab(int category);
     // The build panel's card for a building (the tutorial points at it).
     engine::RectTransform* BuildCardFor(const BuildingDefinition* def) const;
-    void ShowAchievements() {}
-    void ShowResearch() {}
-    void ShowExpeditions() {}
-    void ShowShop() {}
-    void ShowWarehouse() {}
+    void ShowAchievements();
+    void ShowResearch();
+    void ShowExpeditions();
+    void ShowShop();
+    void ShowWarehouse();
     // Remembers the tab for the warehouse, then opens it.
     void ShowWarehouse(int tab) {
         warehouseTab_ = tab;
         ShowWarehouse();
     }
     int WarehouseTab() const { return warehouseTab_; }
+    void RememberWarehouseTab(int tab) { warehouseTab_ = tab; }
     void ShowSupplyPanel();
     void ShowUpgradePanel();
     // Marks the survivors as seen, then opens the survivor panel.
-    void ShowSurvivors(int /*habitability*/) { survivorsSeen_ = true; }
-    void ShowRelicPanel() {}
+    void ShowSurvivors(int habitability);
+    void ShowRelicPanel();
     void ShowSettings();
     void Confirm(const std::string& title, const std::string& body, const std::string& yes, std::function<void()> onYes);
 
@@ -173,7 +203,12 @@ public:
     void HideModeBar();
     void ShowFishingChooser(bool on) { on ? ShowModeBar() : HideModeBar(); }
     void SetFishing(bool on);
+    // The fishing results: a landed fish (keep / sell / double) and an escape.
+    void ShowCatch(const FishDefinition* fish, float weight, bool record);
+    void ShowFishEscaped(const FishDefinition* fish, float weight, bool shookLoose);
     void SetDiving(bool diving);
+    // The end-of-dive summary (the dive's gains, pieces and relic pieces).
+    void ShowDiveSummary(const Cost& gained, int items, int relics);
 
     // --- Game rules owned by the hub ---------------------------------------------------
     // A food airdrop offer when the colony starves: at most one per 240 s

@@ -11,7 +11,10 @@
 #include "UI/Banner.h"
 #include "UI/BuildingInfoPanel.h"
 #include "UI/ButtonFeedback.h"
+#include "UI/CatchPopup.h"
 #include "UI/ConfirmDialog.h"
+#include "UI/FishEscapedPopup.h"
+#include "UI/FishingHud.h"
 #include "UI/FloatingText.h"
 #include "UI/FlyingIcon.h"
 #include "UI/FreeSupplyButton.h"
@@ -31,6 +34,18 @@
 #include "UI/UIKit.h"
 #include "UI/UIManager.h"
 #include "UI/UpgradePanel.h"
+#include "UI/RelicPanel.h"
+#include "UI/WarehousePanel.h"
+#include "UI/ShopPanel.h"
+#include "UI/DisplayStandPanel.h"
+#include "UI/RelicRevealPopup.h"
+#include "UI/DiveHud.h"
+#include "UI/DiveSummary.h"
+#include "UI/SurvivorPanel.h"
+#include "UI/AchievementPanel.h"
+#include "UI/ExpeditionPanel.h"
+#include "UI/ExpeditionResultPopup.h"
+#include "UI/ResearchPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -106,6 +121,7 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     ui->viewTools = ViewTools::CreateDefault(ui->hud->gameObject());
     ui->freeSupply = FreeSupplyButton::CreateDefault(ui->hud->gameObject());
     ui->modeBar = ModeBar::CreateDefault(safe);
+    ui->fishingHud = FishingHud::CreateDefault(safe);
 
     GameObject& bubbles = Layer(*root, "Bubbles");
     ui->bubbleLayer = bubbles.GetComponent<RectTransform>();
@@ -351,6 +367,14 @@ void UISceneBuilder::BuildPopups(UIManager& ui, GameObject& layer) {
     ui.buildPanel = BuildPanel::CreateDefault(layer);
     ui.settingsPanel = SettingsPanel::CreateDefault(layer);
     ui.buildingInfo = BuildingInfoPanel::CreateDefault(layer);
+    // Below the confirmation dialog, which asks before a dismissal.
+    ui.survivorPanel = SurvivorPanel::CreateDefault(layer);
+    ui.relicPanel = RelicPanel::CreateDefault(layer);
+    ui.warehousePanel = WarehousePanel::CreateDefault(layer);
+    ui.shopPanel = ShopPanel::CreateDefault(layer);
+    ui.expeditionPanel = ExpeditionPanel::CreateDefault(layer);
+    ExpeditionResultPopup::CreateDefault(layer);
+    ui.displayStandPanel = DisplayStandPanel::CreateDefault(layer);
     {
         UIKit::Shell s = UIKit::PopupShell(layer, "ConfirmDialog", {780, 440});
         auto* d = s.root->AddComponent<ConfirmDialog>();
@@ -393,9 +417,16 @@ void UISceneBuilder::BuildPopups(UIManager& ui, GameObject& layer) {
         ui.adOffer = p;
     }
     ui.upgradePanel = UpgradePanel::CreateDefault(layer);
+    ui.achievementPanel = AchievementPanel::CreateDefault(layer);
+    ui.researchPanel = ResearchPanel::CreateDefault(layer);
     ui.supplyPanel = SupplyPanel::CreateDefault(layer);
     ui.levelUpGift = LevelUpGiftPopup::CreateDefault(layer);
     ui.offlinePopup = OfflinePopup::CreateDefault(layer);
+    ui.relicReveal = RelicRevealPopup::CreateDefault(layer);
+    ui.catchPopup = CatchPopup::CreateDefault(layer);
+    ui.fishEscaped = FishEscapedPopup::CreateDefault(layer);
+    ui.diveHud = DiveHUD::CreateDefault(layer);
+    ui.diveSummary = DiveSummaryPopup::CreateDefault(layer);
 }
 
 // --- Templates ----------------------------------------------------------------------------

@@ -80,10 +80,13 @@ TEST(UIHubPanels, SurvivorsAndWarehouseRememberTheirState) {
     ui.ShowWarehouse(2);
     ui.ShowWarehouse();
     EXPECT_EQ(ui.WarehouseTab(), 2);
-    // Panels not in the scene yet do nothing and open no popup.
-    ui.ShowShop();
-    EXPECT_FALSE(ui.IsModalOpen());
-    // The build panel is a real popup.
+}
+
+TEST(UIHubPanels, TheBuildPanelIsAModalPopup) {
+    test::UITestGame g;
+    g.Begin();
+    game::UIManager& ui = g.UI();
+    EXPECT_FALSE(ui.BuildPanelOpen());
     ui.ShowBuildPanel();
     EXPECT_TRUE(ui.BuildPanelOpen());
     EXPECT_TRUE(ui.IsModalOpen());

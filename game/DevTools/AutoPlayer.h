@@ -1,0 +1,140 @@
+#pragma once
+// AutoPlayer: lets the game play itself for screenshots and trailer footage.
+//
+// Dormant (the component disables itself in Awake) unless the program was
+// started with one of its switches, read from engine::CommandLine:
+//   -autotest        run the screenshot tour
+//   -quick           the tour's short path (does not switch the runner on)
+//   -trailer         record the trailer instead of the tour
+//   -stills          trailer run taking one still per clip instead of frames
+//   -framedir DIR    folder of trailer frames and stills
+//   -shotdir DIR     folder of the numbered screenshots
+// Switched on, it plays on a fresh save file of its own ("autotest_save.json"
+// or "trailer_save.json", deleted in Awake so the hub starts a new game),
+// makes one run from the first frame and quits the app at its end.
+//
+// Its Awake runs at execution order −200, before the hub's (−100) reads the
+// save, which is what lets it switch the save file in time.
+//
+// Output files: shots "{0:00}_{1}.png" in shotDir (01_title.png, …,
+// 100_x.png), trailer frames "f_{0:00000}.jpg" (JPEG quality 93) and stills
+// "still_<name>.png" (twice the screen size) in frameDir.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Async.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+struct ImageRGBA;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Building;
+
+class AutoPlayer : public engine::Component {
+public:
+    // What the runner needs from the app around it; main fills it. Each
+    // entry may be empty (tests, a host that cannot do it).
+    struct Host {
+        std::function<void()> quit;
+        // Keep running while the window has no focus.
+        std::function<void(bool)> runInBackground;
+        // Fixed frame rate of game time (every frame advances 1/fps s); 0
+        // lets game time follow the clock again.
+        std::function<void(int)> captureFrameRate;
+    };
+    static Host& HostHooks();
+
+    // Reads the last finished frame, optionally re-rendered at superSize.
+    using CaptureFn = std::function<bool(engine::ImageRGBA&, int superSize, std::string* error)>;
+
+    // --- State -------------------------------------------------------------
+    static constexpr int Fps = 30;
+    std::string frameDir;
+    int frameIndex = 0;
+    bool recording = false;
+    bool stills = false;
+    bool active = false;
+    bool quick = false;
+    bool trailer = false;
+    std::string shotDir;
+    int shotIndex = 0;
+    int storyShotLimit = 14;
+    // The screen grabber; empty = the current render backend.
+    CaptureFn capture;
+
+    // --- Switches and files ------------------------------------------------
+    // Applies the switches among args (args[0] is the program). Flags only
+    // turn on; a folder switch given twice keeps the later value; a folder
+    // switch as the last argument is ignored.
+    void ParseSwitches(const std::vector<std::string>& args);
+    static std::string SaveFileFor(bool trailerRun);
+    // "{0:00}_{1}.png" and "f_{0:00000}.jpg".
+    static std::string ShotFileName(int index, const std::string& name);
+    static std::string FrameFileName(int index);
+    // Frames a clip of `seconds` records: seconds × 30 to the nearest
+    // integer, half to even.
+    static int ClipFrames(double seconds);
+
+    // --- Routines (awaited by their caller) ----------------------------------
+    engine::Task<> Wait(double seconds);
+    engine::Task<> GWait(double seconds);
+    engine::Task<> Shot(std::string name);
+    engine::Task<> Rec(std::string name, double seconds);
+    engine::Task<> Still(std::string name, double seconds);
+    // First step of a trailer run: the frame folder, old frames removed,
+    // the frame writer started.
+    void PrepareFrameFolder();
+    // Writes one trailer frame when recording (the frame writer's body).
+    void WriteFrame();
+
+    // --- Pressing and clearing -----------------------------------------------
+    // Runs the click handlers of the button on the component's object, even
+    // when it is not interactable; nothing for a missing component or button.
+    static void Press(const engine::Component* component);
+    // Depth-first, the node itself first.
+    static engine::Transform* FindDeep(engine::Transform* node, const std::string& name);
+    void CloseAll();
+    void Clean();
+
+    // --- Tour helpers ----------------------------------------------------------
+    // Screenshots through one cutscene ("<prefix>_01", …, at most
+    // storyShotLimit), then skips through the rest and checks that the HUD
+    // came back. Waits up to waitForStart real seconds for it to begin.
+    engine::Task<> WatchStory(std::string prefix, double waitForStart);
+    // Buys ground tiles (paid from a topped-up bank) until the last raft
+    // level, at most 600 tries.
+    engine::Task<> GrowToMax();
+    // The hero's hand (the raft's root without a hero).
+    glm::vec3 HandPosition() const;
+
+    // --- Free building and materials -----------------------------------------
+    Building* Place(const std::string& id, int layer, bool nearCenter);
+    void GrantMaterials(int n);
+    void SpawnFlotsam(int n, float dist);
+
+    // --- Component phases ----------------------------------------------------
+    int ExecutionOrder() const override { return -200; }
+    void Awake() override;
+    void Start() override;
+
+private:
+    // A folder switch value the runner can use: empty when it is unusable
+    // (empty, or an existing non-folder), with the reason logged.
+    static std::string UsableFolder(const std::string& value, const char* switchName);
+    bool CaptureTo(const std::string& path, int superSize, bool jpeg);
+    void Quit();
+    void SetCaptureRate(int fps);
+    engine::Task<> Recorder();
+    engine::Task<> Run();
+    engine::Task<> RunTrailer();
+};
+
+}  // namespace game

@@ -1,0 +1,202 @@
+#include "Diving/DiveScene.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Characters/CharacterAnimator.h"
+#include "Characters/ClipPlayer.h"
+#include "Characters/FigureBuilder.h"
+#include "Data/FloatingItemDefinition.h"
+#include "Diving/DiveController.h"
+#include "Diving/DiveZone.h"
+#include "Diving/Diver.h"
+#include "Diving/FishSchool.h"
+#include "Diving/Jellyfish.h"
+#include "Diving/Seabed.h"
+#include "Diving/SeabedLoot.h"
+#include "Diving/UnderwaterVolume.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace game {
+
+namespace {
+
+using engine::MeshBuilder;
+using Part = engine::MeshBuilder::Part;
+
+engine::MaterialPtr Mat(const char* name, const glm::vec4& c, const glm::vec3& emission = glm::vec3(0.0f),
+                        bool transparent = false) {
+    auto m = engine::Material::Create(c, transparent);
+    m->name = name;
+    m->emission = emission;
+    return m;
+}
+
+engine::MeshPtr Combine(std::vector<std::pair<engine::MeshPtr, std::pair<glm::mat4, glm::vec4>>> in) {
+    std::vector<Part> parts;
+    for (auto& p : in) parts.push_back({p.first.get(), p.second.first, p.second.second});
+    return MeshBuilder::Combine(parts);
+}
+
+// Low-poly models for the seabed pieces; the reward decides the look of
+// authored items without a model of their own.
+engine::MeshPtr LootMesh(const FloatingItemDefinition& d) {
+    const glm::vec4 metal{0.58f, 0.6f, 0.63f, 1}, rust{0.6f, 0.36f, 0.22f, 1}, wood{0.5f, 0.34f, 0.2f, 1},
+        gold{1.0f, 0.8f, 0.25f, 1}, shell{0.85f, 0.78f, 0.86f, 1}, relic{0.55f, 0.3f, 0.85f, 1};
+    if (d.isRelic)
+        return Combine({{MeshBuilder::Box({0.9f, 0.6f, 0.6f}), {MeshBuilder::TRS({0, 0.3f, 0}), relic}},
+                        {MeshBuilder::Box({0.95f, 0.12f, 0.65f}), {MeshBuilder::TRS({0, 0.62f, 0}), gold}}});
+    if (d.id == "seabed_clam")
+        return Combine({{MeshBuilder::Sphere(0.4f, 10, 6), {MeshBuilder::TRS({0, 0.12f, 0}, {}, {1, 0.35f, 1}), shell}},
+                        {MeshBuilder::Sphere(0.12f, 8, 6), {MeshBuilder::TRS({0, 0.28f, 0}), glm::vec4(1)}}});
+    if (d.reward.gold > d.reward.wood + d.reward.scrap)
+        return Combine({{MeshBuilder::Cylinder(0.25f, 0.5f, 8), {MeshBuilder::TRS({0, 0.25f, 0}), gold}},
+                        {MeshBuilder::Sphere(0.2f, 8, 6), {MeshBuilder::TRS({0, 0.65f, 0}), gold}}});
+    if (d.reward.scrap > d.reward.wood)
+        return Combine({{MeshBuilder::Box({0.7f, 0.15f, 0.5f}), {MeshBuilder::TRS({0, 0.08f, 0}, {0, 10, 5}), metal}},
+                        {MeshBuilder::Box({0.4f, 0.25f, 0.3f}), {MeshBuilder::TRS({0.2f, 0.2f, -0.1f}, {8, 40, 0}), rust}}});
+    return Combine({{MeshBuilder::Box({0.8f, 0.7f, 0.8f}), {MeshBuilder::TRS({0, 0.35f, 0}, {0, 0, 8}), wood}},
+                    {MeshBuilder::Box({0.85f, 0.1f, 0.85f}), {MeshBuilder::TRS({0, 0.5f, 0}, {0, 0, 8}), metal}}});
+}
+
+engine::MeshPtr FloorMesh() {
+    const float size = 2 * Seabed::Radius;
+    engine::MeshPtr m = MeshBuilder::PlaneGrid(size, size, 64, 64, {0.76f, 0.7f, 0.52f, 1});
+    for (glm::vec3& p : m->positions) p.y = Seabed::Height(p.x, p.z);
+    m->RecalculateNormals();
+    m->MarkChanged();
+    return m;
+}
+
+void AddJellyfish(engine::Scene& scene, engine::Transform* parent, const glm::vec3& at) {
+    static const engine::MaterialPtr mat = Mat("jellyfish", {1.0f, 0.55f, 0.85f, 0.75f}, {0.35f, 0.15f, 0.3f}, true);
+    static const engine::MeshPtr bellMesh = MeshBuilder::Sphere(0.55f, 10, 6);
+    static const engine::MeshPtr tentacle = MeshBuilder::Cylinder(0.03f, 0.9f, 4);
+    engine::GameObject* root = scene.CreateObject("Jellyfish", parent);
+    root->transform().SetPosition(at);
+    engine::GameObject* bell = scene.CreateObject("Bell", &root->transform());
+    bell->AddComponent<engine::MeshRenderer>(bellMesh, mat);
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* t = scene.CreateObject("Tentacle", &root->transform());
+        t->transform().SetLocalPosition({0.2f * ((i & 1) ? 1 : -1), -0.6f, 0.2f * ((i & 2) ? 1 : -1)});
+        t->AddComponent<engine::MeshRenderer>(tentacle, mat);
+    }
+    root->AddComponent<Jellyfish>()->bell = &bell->transform();
+}
+
+void AddSchool(engine::Scene& scene, engine::Transform* parent, const glm::vec3& at, float radius, float speed,
+               const glm::vec4& colour) {
+    const engine::MeshPtr fishMesh =
+        Combine({{MeshBuilder::Sphere(0.2f, 8, 5), {MeshBuilder::TRS({0, 0, 0}, {}, {0.5f, 0.6f, 1.4f}), colour}},
+                 {MeshBuilder::Cone(0.14f, 0.2f, 5), {MeshBuilder::TRS({0, 0, -0.32f}, {-90, 0, 0}), colour}}});
+    static const engine::MaterialPtr mat = Mat("fish", glm::vec4(1.0f));
+    engine::GameObject* root = scene.CreateObject("FishSchool", parent);
+    root->transform().SetPosition(at);
+    for (int i = 0; i < 7; ++i) {
+        engine::GameObject* f = scene.CreateObject("Fish", &root->transform());
+        f->transform().SetLocalPosition({0.7f * static_cast<float>(i % 3) - 0.7f, 0.4f * static_cast<float>(i % 2),
+                                         0.6f * static_cast<float>(i / 3) - 0.6f});
+        f->AddComponent<engine::MeshRenderer>(fishMesh, mat);
+    }
+    auto* school = root->AddComponent<FishSchool>();
+    school->radius = radius;
+    school->speed = speed;
+}
+
+DiveZone* BuildZone(engine::Scene& scene) {
+    engine::GameObject* zoneObject = scene.CreateObject("DiveZone");
+    engine::GameObject* content = scene.CreateObject("Content", &zoneObject->transform());
+    engine::GameObject* floor = scene.CreateObject("Seabed", &content->transform());
+    floor->AddComponent<engine::MeshRenderer>(FloorMesh(), Mat("seabed", glm::vec4(1.0f)));
+    // Rocks and weed tufts, set on the floor by its height.
+    static const engine::MaterialPtr rockMat = Mat("seabed_rock", {0.42f, 0.44f, 0.46f, 1});
+    static const engine::MaterialPtr weedMat = Mat("seaweed", {0.2f, 0.6f, 0.35f, 1});
+    static const engine::MeshPtr rock = MeshBuilder::Sphere(1.0f, 7, 5);
+    static const engine::MeshPtr weed = MeshBuilder::Cone(0.25f, 2.2f, 5);
+    for (int i = 0; i < 18; ++i) {
+        const float a = 0.35f * static_cast<float>(i * 7 % 18), r = 6 + static_cast<float>((i * 11) % 19);
+        const float x = std::cos(a) * r, z = std::sin(a) * r;
+        engine::GameObject* o = scene.CreateObject(i % 2 ? "Rock" : "Weed", &content->transform());
+        o->transform().SetPosition({x, Seabed::Height(x, z), z});
+        if (i % 2) {
+            o->transform().SetLocalScale({1.2f, 0.7f, 1.0f});
+            o->AddComponent<engine::MeshRenderer>(rock, rockMat);
+        } else {
+            o->AddComponent<engine::MeshRenderer>(weed, weedMat);
+        }
+    }
+    AddSchool(scene, &content->transform(), {0, -15, 0}, 12, 0.25f, {1.0f, 0.6f, 0.2f, 1});
+    AddSchool(scene, &content->transform(), {4, -19, -3}, 8, -0.35f, {0.35f, 0.75f, 1.0f, 1});
+    const glm::vec3 jellies[] = {{9, -19, 6}, {-11, -18, -4}, {3, -20, -14}, {-6, -19, 15}};
+    for (const glm::vec3& j : jellies) AddJellyfish(scene, &content->transform(), j);
+    scene.CreateObject("UnderwaterVolume", &content->transform())->AddComponent<UnderwaterVolume>();
+    engine::GameObject* lootRoot = scene.CreateObject("Loot", &content->transform());
+
+    auto* zone = zoneObject->AddComponent<DiveZone>();
+    zone->content = content;
+    zone->lootContainer = &lootRoot->transform();
+    content->SetActive(false);
+    return zone;
+}
+
+}  // namespace
+
+const engine::Template* DiveScene::LootTemplate(const FloatingItemDefinition& def) {
+    static std::map<std::string, std::unique_ptr<engine::Template>> made;
+    auto found = made.find(def.id);
+    if (found != made.end()) return found->second.get();
+    auto mesh = std::make_shared<engine::MeshPtr>(LootMesh(def));
+    static const engine::MaterialPtr plain = Mat("seabed_loot", glm::vec4(1.0f));
+    static const engine::MaterialPtr glow = Mat("seabed_relic", glm::vec4(1.0f), {0.3f, 0.15f, 0.45f});
+    const engine::MaterialPtr mat = def.isRelic ? glow : plain;
+    auto tmpl = std::make_unique<engine::Template>("Seabed_" + def.id, [mesh, mat](engine::Scene& scene) {
+        engine::GameObject* root = scene.CreateObject("SeabedLoot");
+        engine::GameObject* vis = scene.CreateObject("Visual", &root->transform());
+        vis->AddComponent<engine::MeshRenderer>(*mesh, mat);
+        root->AddComponent<SeabedLoot>()->visual = &vis->transform();
+        return root;
+    });
+    const engine::Template* out = tmpl.get();
+    made.emplace(def.id, std::move(tmpl));
+    return out;
+}
+
+const engine::Template* DiveScene::DiverTemplate() {
+    static const engine::Template tmpl("Diver", [](engine::Scene& scene) {
+        FigureBuilder::Palette palette;
+        palette.shirt = {0.1f, 0.25f, 0.35f, 1};
+        palette.trousers = {0.08f, 0.18f, 0.26f, 1};
+        palette.hat = true;
+        palette.hatColor = {1.0f, 0.75f, 0.1f, 1};
+        engine::GameObject* root = FigureBuilder::Person(scene, "Diver", nullptr, palette);
+        // The diver animates its own limbs; the figure's clips would fight it.
+        if (auto* anim = root->GetComponent<CharacterAnimator>()) anim->SetEnabled(false);
+        if (auto* clips = root->GetComponent<ClipPlayer>()) clips->SetEnabled(false);
+        engine::Transform& t = root->transform();
+        auto* diver = root->AddComponent<Diver>();
+        diver->legL = t.FindDeep("LegL");
+        diver->legR = t.FindDeep("LegR");
+        diver->armL = t.FindDeep("ArmL");
+        diver->armR = t.FindDeep("ArmR");
+        return root;
+    });
+    return &tmpl;
+}
+
+DiveController* DiveScene::Build(engine::Scene& scene) {
+    BuildZone(scene);
+    auto* dive = scene.CreateObject("DiveController")->AddComponent<DiveController>();
+    dive->diverPrefab = DiverTemplate();
+    dive->lootTemplate = [](const FloatingItemDefinition& def) { return LootTemplate(def); };
+    return dive;
+}
+
+}  // namespace game

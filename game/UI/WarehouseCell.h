@@ -1,0 +1,28 @@
+#pragma once
+// WarehouseCell: the built-in look of an item cell of the warehouse and the
+// shop — a quality-coloured frame around a dark face with the icon, the
+// name along the bottom, the count at the top right, a gold selection ring
+// behind the frame and a green "equipped" tick at the top left.
+
+#include <string>
+
+namespace engine {
+class Template;
+}
+
+namespace game {
+
+class ItemDefinition;
+
+class WarehouseCell {
+public:
+    static constexpr float kSize = 150;
+
+    // A template whose root carries a fully wired ItemCell.
+    static const engine::Template& DefaultTemplate();
+    // The item's sprite name, or a built-in icon of its category when the
+    // item names none.
+    static std::string IconName(const ItemDefinition& d);
+};
+
+}  // namespace game

@@ -1,0 +1,84 @@
+// The fishing HUD and the catch popup in a real frame under SDL's offscreen
+// GL driver (1920 × 1080 and 1280 × 720). Skipped without a GL 3.3 context.
+// Set BRINEVALE_FISHING_SHOT to a folder to keep the frames there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Core/GameManager.h"
+#include "Core/SaveData.h"
+#include "Core/TutorialController.h"
+#include "Fishing/FishingController.h"
+#include "HeadlessGame.h"
+#include "Ocean/OceanWaves.h"
+#include "Raft/RaftGrid.h"
+#include "UI/CatchPopup.h"
+#include "UI/UIManager.h"
+#include "engine/core/Input.h"
+#include "engine/platform/OffscreenGL.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/ImageRGBA.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/ui/UIScreen.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+
+TEST(FishingShot, FightAndCatchFrames) {
+    std::string why;
+    auto gl = engine::OffscreenGL::Create(1920, 1080, &why);
+    if (!gl) GTEST_SKIP() << "no GL 3.3 context: " << why;
+    engine::GLRenderBackend backend;
+    if (!backend.Init(&why)) GTEST_SKIP() << "renderer set-up failed: " << why;
+    const char* keep = std::getenv("BRINEVALE_FISHING_SHOT");
+    for (glm::vec2 size : {glm::vec2(1920, 1080), glm::vec2(1280, 720)}) {
+        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::RenderQuality::Reset();
+        engine::Input::Reset();
+        test::HeadlessGame g;
+        game::SaveData s;
+        for (int x = -2; x <= 2; ++x)
+            for (int y = -2; y <= 2; ++y) s.tiles.push_back({x, y});
+        s.raftLevel = 4;
+        s.tutorialStep = 6;
+        g.WriteSaveFile(s, g.WallClock());
+        engine::Input::SetScreenSize(size);
+        engine::UIScreen::SetSize(size);
+        g.Start();
+        g.Step();
+        g.Hub().BeginGame();
+        g.Step();
+        if (auto* t = g.Hub().Tutorial()) t->SkipForTest();
+        game::FishingController& f = *g.Hub().Fishing();
+        f.BeginChoosing();
+        f.SitAt(g.Hub().Raft()->GetTile({2, 0}));
+        ASSERT_EQ(f.Current(), game::FishingController::State::Ready);
+        g.StepSeconds(0.5f);
+        f.DebugHook();
+        f.PressAction(true);
+        g.StepSeconds(0.3f);
+
+        auto shoot = [&](const std::string& name) {
+            game::OceanWaves::PushToShaders();
+            backend.RenderScene(g.Scene(), w, h);
+            engine::UISystem::Render(g.Scene(), backend, w, h);
+            backend.FinishFrame();
+            engine::ImageRGBA frame;
+            EXPECT_TRUE(backend.CaptureFrame(frame, 1, &why)) << why;
+            EXPECT_EQ(frame.width, w);
+            if (keep) EXPECT_TRUE(frame.WritePng(std::string(keep) + "/" + name + "-" + std::to_string(w) + ".png", &why)) << why;
+        };
+        shoot("fishing-fight");
+        f.PressAction(false);
+        f.DebugCatch(game::ItemQuality::Rare);
+        g.StepSeconds(1.5f);
+        EXPECT_TRUE(g.Hub().UI()->catchPopup->IsOpen());
+        shoot("fishing-catch");
+    }
+    engine::UIScreen::ClearSize();
+    engine::Input::Reset();
+}
+
+}  // namespace
