@@ -40,26 +40,26 @@ const engine::AudioClipPtr& Coin(const SoundLibrary& s) { return s.coin; }
 }  // namespace
 
 CatchPopup* CatchPopup::CreateDefault(engine::GameObject& layer) {
-    UIKit::Shell s = UIKit::PopupShell(layer, "CatchPopup", {760, 820});
+    UIKit::Shell s = UIKit::PopupShell(layer, "CatchPopup", {760, 900});
     auto* p = s.root->AddComponent<CatchPopup>();
     p->group = s.group;
     p->window = s.window;
     s.title->SetText("钓到鱼了！");
     engine::GameObject& win = s.window->gameObject();
     UIKit::EnsureSprites();
-    p->rays = UIKit::Icon(win, "Rays", "ui/rays", 420, {0.5f, 1}, {0, -250});
+    p->rays = UIKit::Icon(win, "Rays", "ui/rays", 420, {0.5f, 1}, {0, -245});
     p->frame = UIKit::Panel(win, "Frame", UIKit::Grey(), 40);
-    p->frame->Rect()->Place({0.5f, 1}, {0, -250}, {230, 230});
+    p->frame->Rect()->Place({0.5f, 1}, {0, -130}, {230, 230});
     p->icon = UIKit::Icon(p->frame->gameObject(), "Icon", "fish", 180);
     p->qualityText = UIKit::Label(win, "Quality", "", 30, UIKit::InkColor(), engine::TextAnchor::MiddleCenter, true);
-    p->qualityText->Rect()->Place({0.5f, 1}, {0, -395}, {600, 44});
+    p->qualityText->Rect()->Place({0.5f, 1}, {0, -375}, {600, 44});
     p->nameText = UIKit::Label(win, "Name", "", 44, UIKit::InkColor(), engine::TextAnchor::MiddleCenter, true);
-    p->nameText->Rect()->Place({0.5f, 1}, {0, -445}, {640, 56});
+    p->nameText->Rect()->Place({0.5f, 1}, {0, -420}, {640, 56});
     p->weightText = UIKit::Label(win, "Weight", "", 34, UIKit::SoftInkColor(), engine::TextAnchor::MiddleCenter);
-    p->weightText->Rect()->Place({0.5f, 1}, {0, -500}, {600, 46});
+    p->weightText->Rect()->Place({0.5f, 1}, {0, -480}, {600, 46});
     p->descText = UIKit::Label(win, "Desc", "", 26, UIKit::SoftInkColor(), engine::TextAnchor::MiddleCenter);
     p->descText->SetWrap(true);
-    p->descText->Rect()->Place({0.5f, 1}, {0, -565}, {640, 80});
+    p->descText->Rect()->Place({0.5f, 1}, {0, -532}, {640, 96});
     p->recordBadge = UIKit::Badge(p->frame->gameObject(), "新纪录", 110);
     p->keepButton = UIKit::TextButton(win, "Keep", "放进仓库", UIKit::Blue());
     p->keepButton->gameObject().GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {-175, 150}, {320, 96});

@@ -121,8 +121,12 @@ FishingHud* FishingHud::CreateDefault(engine::GameObject& safe) {
     h->staminaFill = UIKit::Panel(staminaTrack->gameObject(), "Fill", UIKit::Blue(), 10);
     h->staminaFill->Rect()->Stretch(2, 2, 2, 2);
     h->staminaFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    h->arrowLeft = UIKit::Icon(fight.gameObject(), "ArrowLeft", "arrow_left", 64, {0, 1}, {-40, -120});
-    h->arrowRight = UIKit::Icon(fight.gameObject(), "ArrowRight", "arrow_right", 64, {1, 1}, {40, -120});
+    h->arrowLeft = UIKit::Label(fight.gameObject(), "ArrowLeft", "←", 64, {1, 1, 1, 0.15f},
+                                engine::TextAnchor::MiddleCenter, true);
+    h->arrowLeft->Rect()->Place({0, 1}, {-70, -60}, {80, 80});
+    h->arrowRight = UIKit::Label(fight.gameObject(), "ArrowRight", "→", 64, {1, 1, 1, 0.15f},
+                                 engine::TextAnchor::MiddleCenter, true);
+    h->arrowRight->Rect()->Place({1, 1}, {70, -60}, {80, 80});
     h->distanceText = UIKit::Label(fight.gameObject(), "Distance", "", 30, {1, 1, 1, 1}, engine::TextAnchor::MiddleCenter);
     h->distanceText->Rect()->Place({0.5f, 1}, {0, -160}, {300, 44});
     h->fightRoot->SetActive(false);

@@ -48,8 +48,8 @@ public:
     engine::RectTransform* safeMarker = nullptr;
     engine::Image* staminaFill = nullptr;
     engine::TextLabel* distanceText = nullptr;
-    engine::Image* arrowLeft = nullptr;
-    engine::Image* arrowRight = nullptr;
+    engine::TextLabel* arrowLeft = nullptr;
+    engine::TextLabel* arrowRight = nullptr;
     engine::RectTransform* rodIndicator = nullptr;
     engine::TextLabel* fishText = nullptr;
     engine::TextLabel* hintText = nullptr;

@@ -51,11 +51,12 @@ TEST(FishingShot, FightAndCatchFrames) {
         g.Hub().BeginGame();
         g.Step();
         if (auto* t = g.Hub().Tutorial()) t->SkipForTest();
+        g.StepSeconds(2.0f);  // the HUD has faded in after the title
         game::FishingController& f = *g.Hub().Fishing();
         f.BeginChoosing();
         f.SitAt(g.Hub().Raft()->GetTile({2, 0}));
         ASSERT_EQ(f.Current(), game::FishingController::State::Ready);
-        g.StepSeconds(0.5f);
+        g.StepSeconds(1.0f);
         f.DebugHook();
         f.PressAction(true);
         g.StepSeconds(0.3f);
@@ -68,7 +69,10 @@ TEST(FishingShot, FightAndCatchFrames) {
             engine::ImageRGBA frame;
             EXPECT_TRUE(backend.CaptureFrame(frame, 1, &why)) << why;
             EXPECT_EQ(frame.width, w);
-            if (keep) EXPECT_TRUE(frame.WritePng(std::string(keep) + "/" + name + "-" + std::to_string(w) + ".png", &why)) << why;
+            if (keep) {
+                EXPECT_TRUE(frame.WritePng(std::string(keep) + "/" + name + "-" + std::to_string(w) + ".png", &why))
+                    << why;
+            }
         };
         shoot("fishing-fight");
         f.PressAction(false);
