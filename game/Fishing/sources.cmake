@@ -1,6 +1,7 @@
 # The fishing mini-game and its interface (seated HUD, catch and escape popups).
 list(APPEND GAME_SOURCES
     Fishing/FishingController.cpp
+    Fishing/FishingRig.cpp
     UI/FishingHud.cpp
     UI/CatchPopup.cpp
     UI/FishEscapedPopup.cpp

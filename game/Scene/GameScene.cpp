@@ -4,6 +4,7 @@
 #include "Audio/AudioManager.h"
 #include "Build/BuildController.h"
 #include "Fishing/FishingController.h"
+#include "Fishing/FishingRig.h"
 #include "Buildings/BuildingKinds.h"
 #include "Combat/CombatLinks.h"
 #include "Combat/CombatTemplates.h"
@@ -219,6 +220,7 @@ void BuildDevTools(engine::Scene& scene) {
 void BuildFishing(engine::Scene& scene) {
     auto* fishing = scene.CreateObject("FishingController")->AddComponent<FishingController>();
     fishing->ghostPrefab = &RaftModels::GhostTemplate();
+    FishingRig::Build(scene, *fishing);
 }
 
 }  // namespace

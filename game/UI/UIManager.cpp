@@ -18,6 +18,7 @@
 #include "Core/IHubRaft.h"
 #include "Core/NumberFormat.h"
 #include "Data/ResourceInfo.h"
+#include "Story/RaftNpc.h"
 #include "UI/AdOfferPopup.h"
 #include "UI/Banner.h"
 #include "UI/BuildingInfoPanel.h"
@@ -294,9 +295,20 @@ void UIManager::OfferFoodEmergency() {
     });
 }
 
-bool UIManager::TryTapNpc(glm::vec2) {
-    // Raft figures answer taps once they live on the raft; until then no
-    // tap lands on one.
+bool UIManager::TryTapNpc(glm::vec2 screen) {
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return false;
+    const float reach = 0.07f * engine::Input::ScreenHeight();
+    for (RaftNpc* npc : scene().FindObjectsOfType<RaftNpc>()) {
+        bool behind = false;
+        const glm::vec3 head = npc->transform().Position() + glm::vec3(0.0f, 0.8f, 0.0f);
+        const glm::vec3 p = cam->WorldToScreenPoint(head, &behind);
+        if (behind || p.z < 0.0f) continue;
+        if (glm::length(glm::vec2(p.x, p.y) - screen) > reach) continue;
+        if (npc->IsShopkeeper() && UILinks::Ask(UILinks::I().fishingUnlocked)) ShowShop();
+        else npc->SayRandom();
+        return true;
+    }
     return false;
 }
 

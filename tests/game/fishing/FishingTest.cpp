@@ -27,6 +27,10 @@
 #include "UI/UIManager.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLabel.h"
+#include "UI/ModeBar.h"
+#include "Core/CameraController.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 
 namespace {
@@ -130,9 +134,32 @@ TEST_F(FishingTest, SeatChoiceOffersOuterRingOnlyAndIgnoresOtherTiles) {
     EXPECT_EQ(F().SeatCells().size(), 16u);  // the 5×5 raft's outer ring
     F().SitAt(Raft().GetTile({1, 1}));        // inner tile: not a seat
     EXPECT_EQ(F().Current(), State::Choosing);
-    F().CancelChoosing();
+    // The mode bar's cancel leaves seat choice.
+    game::ModeBar* bar = G().Hub().UI()->modeBar;
+    ASSERT_TRUE(bar && bar->cancelFishingChoice);
+    EXPECT_TRUE(bar->fishingChoosing && bar->fishingChoosing());
+    bar->cancelFishingChoice();
     EXPECT_EQ(F().Current(), State::Off);
     EXPECT_TRUE(F().SeatCells().empty());
+}
+
+TEST_F(FishingTest, TappingASeatMarkerSitsDown) {
+    Begin();
+    if (auto* cam = G().Hub().Cam()) cam->titleMode = false;
+    G().StepSeconds(1);
+    F().BeginChoosing();
+    ASSERT_EQ(F().Current(), State::Choosing);
+    engine::Camera* cam = G().Hub().Cam()->Cam();
+    ASSERT_NE(cam, nullptr);
+    game::RaftTile* tile = Raft().GetTile({2, 0});
+    const glm::vec3 at = cam->WorldToScreenPoint(tile->transform().Position());
+    engine::Input::FeedPointer({at.x, at.y});
+    engine::Input::FeedMouseButton(engine::MouseButton::Left, true);
+    G().Step();
+    engine::Input::FeedMouseButton(engine::MouseButton::Left, false);
+    G().Step();
+    EXPECT_EQ(F().Current(), State::Ready);
+    EXPECT_EQ(F().Seat(), tile);
 }
 
 TEST_F(FishingTest, SittingPausesSeaAndExitRestoresAndSaves) {
