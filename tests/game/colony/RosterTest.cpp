@@ -334,7 +334,8 @@ TEST(Roster, CrampedRaftsLoseUpToTwentyPoints) {
         ColonyScene g(o);
         g.Begin(false);
         ASSERT_EQ(g.Grid().TileCount(), c.tiles);
-        const HabitPart* cramped = PartNamed(Breakdown(g), "空间狭小");
+        const std::vector<HabitPart> parts = Breakdown(g);
+        const HabitPart* cramped = PartNamed(parts, "空间狭小");
         EXPECT_EQ(cramped ? cramped->points : 0, c.points) << c.tiles << " tiles, " << c.people << " people";
     }
 }
