@@ -263,7 +263,6 @@ void GameScene::Build(engine::Scene& scene) {
     BuildExpeditions(scene);
     BuildDiving(scene);
     BuildFishing(scene);
-    // Each manager joins here with its object, tuning values and templates.
 
     // Last: the sea's links reach every manager made above.
     SeaSetup::Link(scene);

@@ -8,9 +8,13 @@
 // runner). The authored configuration is read from the content folder
 // (engine::Files::ContentDir()) on every build.
 //
-// Objects, in creation order:
-//   "TweenRunner"  the tween runner (kept across reloads)
-//   "GameManager"  the hub, with its tuning values
+// Built in this order (each on its own objects): the tween runner (kept
+// across reloads) and the hub; the world (camera, sun, sky, sea, lighting,
+// weather, graphics options); the raft with build mode, the hero, hooks and
+// salvage; audio, effects and reward offers; research and achievements; the
+// UI; relics; survivors; the story; the tutorial; enemies; the developer
+// tools; expeditions; diving; fishing. Last, the sea's links are filled, as
+// they reach managers made by every step before.
 
 namespace engine {
 class Scene;
