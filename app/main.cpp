@@ -168,6 +168,9 @@ int main(int argc, char** argv) {
     engine::Scene scene;
     engine::App app(scene);
     game::AutoPlayer::HostHooks().quit = [&app] { app.RequestQuit(); };
+    game::AutoPlayer::HostHooks().captureFrameRate = [&app](int fps) {
+        app.SetFixedDeltaTime(fps > 0 ? 1.0f / static_cast<float>(fps) : 0.0f);
+    };
     std::string error;
     if (!app.Init(opt.app, &error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());

@@ -48,6 +48,11 @@ App::App(Scene& scene) : scene_(scene) {}
 
 App::~App() { Shutdown(); }
 
+void App::SetFixedDeltaTime(float dt) {
+    if (dt > 0.0f) config_.fixedDeltaTime = dt;
+    else config_.fixedDeltaTime = config_.headless ? 1.0f / 60.0f : 0.0f;
+}
+
 bool App::Init(const AppConfig& config, std::string* error) {
     config_ = config;
     width_ = std::max(config.width, 1);

@@ -87,6 +87,9 @@ public:
     int Height() const { return height_; }
     SDL_Window* Window() const { return window_; }
     void SetFullscreen(bool on);
+    // Frame time of every following frame (> 0), or back to measured real
+    // time (<= 0; headless runs keep their fixed 1/60).
+    void SetFixedDeltaTime(float dt);
     bool Fullscreen() const { return fullscreen_; }
 
 private:

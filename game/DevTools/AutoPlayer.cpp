@@ -1,5 +1,6 @@
 #include "DevTools/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -8,14 +9,20 @@
 #include "Ads/AdService.h"
 #include "Ads/MockAdProvider.h"
 #include "Build/BuildController.h"
+#include "Combat/Enemy.h"
+#include "Combat/EnemyDirector.h"
+#include "Core/CameraController.h"
+#include "Core/WeatherDirector.h"
 #include "Core/GameManager.h"
 #include "Core/Inventory.h"
 #include "Core/NumberFormat.h"
 #include "Core/ResourceBank.h"
+#include "Core/SaveData.h"
 #include "Core/SaveSystem.h"
 #include "Core/TutorialController.h"
 #include "Data/GameConfig.h"
 #include "Floating/FloatingSpawner.h"
+#include "Floating/SeaLinks.h"
 #include "Player/Hero.h"
 #include "Raft/RaftGrid.h"
 #include "Raft/RaftTile.h"
@@ -441,10 +448,182 @@ engine::Task<> AutoPlayer::Run() {
     Quit();
 }
 
+const std::vector<AutoPlayer::TrailerClip>& AutoPlayer::TrailerClips() {
+    static const std::vector<TrailerClip> clips = {
+        {"s1_flood", 3.6}, {"s2_hook", 3.6}, {"s3_build", 3.6}, {"s4_battle", 3.4}, {"s5_dive", 3.4},
+        {"s6_fish", 3.6},  {"s7_city", 3.6}, {"s8_abyss", 2.8}, {"s9_title", 2.4},
+    };
+    return clips;
+}
+
+engine::Task<> AutoPlayer::StageWait(double seconds) {
+    if (stagingWaitScale > 0.0) co_await Wait(seconds * stagingWaitScale);
+    else co_await engine::NextFrame();
+}
+
+engine::Task<> AutoPlayer::RecClip(size_t index) {
+    const TrailerClip& clip = TrailerClips()[index];
+    co_await Rec(clip.name, clipSecondsOverride > 0.0 ? clipSecondsOverride : clip.seconds);
+}
+
+engine::Task<> AutoPlayer::WaitStoryEnd() {
+    // Bounded, so a cutscene that never ends cannot hold the run forever.
+    for (int i = 0; i < 1800; ++i) {
+        GameManager* hub = GameManager::I();
+        if (!hub || !hub->Story() || !hub->Story()->Playing()) co_return;
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Task<> AutoPlayer::BuildSequence() {
+    // Four tiles next to the centre, then three buildings on free ground.
+    for (int i = 0; i < 4; ++i) {
+        GameManager* hub = GameManager::I();
+        if (!hub || !hub->Raft() || !hub->Build()) co_return;
+        std::vector<glm::ivec2> frontier = hub->Raft()->Frontier();
+        std::sort(frontier.begin(), frontier.end(), [](const glm::ivec2& a, const glm::ivec2& b) {
+            return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+        });
+        if (!frontier.empty()) {
+            int n = std::min(4, static_cast<int>(frontier.size()));
+            hub->Bank().Add(hub->Build()->NextTileCost());
+            hub->Build()->EnterExpand(-1);
+            hub->Build()->Execute(frontier[static_cast<size_t>(engine::Random::Range(0, n))]);
+        }
+        co_await GWait(0.42);
+    }
+    if (GameManager* hub = GameManager::I(); hub && hub->Build()) hub->Build()->Exit(true);
+    for (const char* id : {"planter", "sawmill", "tent"}) {
+        co_await GWait(0.25);
+        Place(id, 0, true);
+        co_await GWait(0.35);
+    }
+}
+
+engine::Task<> AutoPlayer::OrbitRoutine(double seconds) {
+    double elapsed = 0.0;
+    while (elapsed < seconds) {
+        co_await engine::NextFrame();
+        float dt = engine::Time::DeltaTime();
+        elapsed += dt;
+        GameManager* hub = GameManager::I();
+        if (hub && hub->Cam()) hub->Cam()->AddYaw(dt * 16.0f);
+    }
+}
+
 engine::Task<> AutoPlayer::RunTrailer() {
+    auto hub = [] { return GameManager::I(); };
     PrepareFrameFolder();
-    engine::Log::Warning("[AutoPlayer] no trailer clips are authored; quitting");
-    co_await Wait(0.5);
+    if (hub() && hub()->Story()) hub()->Story()->SetAutoPlay(false);
+    co_await StageWait(2.5);
+
+    // 1: the prologue cutscene of the new save.
+    if (TitleScreen* title = scene().FindObjectOfType<TitleScreen>()) title->Begin();
+    else if (hub()) hub()->BeginGame();
+    co_await StageWait(0.6);
+    co_await RecClip(0);
+    if (hub() && hub()->Story()) hub()->Story()->Skip();
+    co_await WaitStoryEnd();
+    co_await StageWait(1.0);
+
+    // 2: flotsam around the raft (the hook thrower is not part of this build).
+    if (hub() && hub()->Tutorial()) hub()->Tutorial()->SkipForTest();
+    if (hub() && hub()->HasSave()) {
+        SaveData& save = hub()->Save();
+        save.SetUpgradeLevel(static_cast<int>(UpgradeType::HookCount), 4);
+        save.SetUpgradeLevel(static_cast<int>(UpgradeType::ReelSpeed), 8);
+        save.SetUpgradeLevel(static_cast<int>(UpgradeType::HookRadius), 6);
+    }
+    SpawnFlotsam(18, 5);
+    co_await StageWait(2.5);
+    Clean();
+    co_await RecClip(1);
+    co_await StageWait(1.5);
+
+    // 3: tiles and buildings going up.
+    if (GameManager* h = hub()) {
+        h->Bank().Add(ResourceType::Wood, 3000);
+        h->Bank().Add(ResourceType::Scrap, 1500);
+        h->Bank().Add(ResourceType::Food, 600);
+        h->Bank().Add(ResourceType::Gold, 400);
+    }
+    Clean();
+    BuildSequence();
+    co_await RecClip(2);
+    co_await StageWait(1.5);
+
+    // 4: defences and enemies (the harpoon attack routine is not part of
+    // this build: the defences fight on their own).
+    Clean();
+    for (const char* id : {"harpoon", "cannon", "cannon", "lighthouse"}) Place(id, 0, false);
+    if (hub() && hub()->Enemies()) {
+        hub()->Enemies()->SpawnPirate();
+        hub()->Enemies()->SpawnShark();
+        hub()->Enemies()->SpawnShark();
+    }
+    co_await StageWait(4.5);
+    Clean();
+    co_await RecClip(3);
+    // The battle ends before the dive: every enemy still alive goes down.
+    if (hub() && hub()->Enemies()) {
+        std::vector<Enemy*> enemies = hub()->Enemies()->Active();
+        for (Enemy* e : enemies)
+            if (e && e->Alive()) e->Damage(99999.0f, e->transform().Position());
+    }
+    co_await StageWait(2.5);
+
+    // 5: the dive (no dive entry point here: recorded from the surface).
+    Clean();
+    const auto& diveActive = SeaLinks::I().diveActive;
+    if (!diveActive || !diveActive()) engine::Log::Warning("[Trailer] dive did not start");
+    co_await RecClip(4);
+
+    // 6: fishing is not part of this build; a storm over the raft instead.
+    CloseAll();
+    if (hub() && hub()->Weather()) hub()->Weather()->StartStorm();
+    co_await StageWait(3.0);
+    Clean();
+    co_await RecClip(5);
+    co_await StageWait(1.5);
+
+    // 7: the grown city from the orbit view, turning.
+    co_await GrowToMax();
+    for (int i = 0; i < 8 && hub() && hub()->Survivors(); ++i) hub()->Survivors()->TryRescue(HandPosition());
+    CloseAll();
+    if (hub() && hub()->Cam()) hub()->Cam()->SetMode(CameraController::ViewMode::Orbit);
+    co_await StageWait(3.0);
+    Clean();
+    OrbitRoutine(clipSecondsOverride > 0.0 ? clipSecondsOverride : TrailerClips()[6].seconds);
+    co_await RecClip(6);
+
+    // 8: the abyss cutscene, advanced to its sixth shot (counted by
+    // advances, since the shot on screen is not exposed), at most 30 s.
+    if (hub() && hub()->Cam()) hub()->Cam()->SetMode(CameraController::ViewMode::Pan);
+    Clean();
+    if (hub() && hub()->Story()) hub()->Story()->PlayById("ch6_abyss", {});
+    co_await StageWait(0.5);
+    double limit = engine::Time::RealtimeSinceStartup() + 30.0;
+    for (int advanced = 0; advanced < 5 && hub() && hub()->Story() && hub()->Story()->Playing() &&
+                           engine::Time::RealtimeSinceStartup() < limit;
+         ++advanced) {
+        hub()->Story()->DebugAdvance();
+        co_await StageWait(0.35);
+    }
+    co_await StageWait(0.9);
+    co_await RecClip(7);
+    if (hub() && hub()->Story()) hub()->Story()->Skip();
+    co_await WaitStoryEnd();
+    co_await StageWait(1.0);
+
+    // 9: the title screen.
+    Clean();
+    if (hub() && hub()->UI()) hub()->UI()->ShowTitle({});
+    if (hub() && hub()->Cam()) hub()->Cam()->SetTitleMode(true);
+    co_await StageWait(1.8);
+    co_await RecClip(8);
+
+    engine::Log::Info(engine::Format("[Trailer] done: {0} frames -> {1}", frameIndex, frameDir));
+    co_await StageWait(0.5);
     Quit();
 }
 

@@ -70,6 +70,20 @@ public:
     // The screen grabber; empty = the current render backend.
     CaptureFn capture;
 
+    // --- Trailer -------------------------------------------------------------
+    // One trailer clip: its name (used in logs and still file names) and
+    // its length in seconds of game time.
+    struct TrailerClip {
+        const char* name;
+        double seconds;
+    };
+    // The nine clips in recording order (900 frames in all).
+    static const std::vector<TrailerClip>& TrailerClips();
+    // > 0: every clip lasts this long instead (short test runs).
+    double clipSecondsOverride = 0.0;
+    // Scales the real-time staging waits between clips (0 in tests).
+    double stagingWaitScale = 1.0;
+
     // --- Switches and files ------------------------------------------------
     // Applies the switches among args (args[0] is the program). Flags only
     // turn on; a folder switch given twice keeps the later value; a folder
@@ -135,6 +149,13 @@ private:
     engine::Task<> Recorder();
     engine::Task<> Run();
     engine::Task<> RunTrailer();
+    // Trailer helpers: a staging wait, a clip by its index in TrailerClips(),
+    // waiting until no cutscene plays (bounded), and the side routines.
+    engine::Task<> StageWait(double seconds);
+    engine::Task<> RecClip(size_t index);
+    engine::Task<> WaitStoryEnd();
+    engine::Task<> BuildSequence();
+    engine::Task<> OrbitRoutine(double seconds);
 };
 
 }  // namespace game
