@@ -145,21 +145,7 @@ void DisplayStandPanel::RefreshSlots(DisplayStandBuilding& stand) {
 }
 
 ItemCell* DisplayStandPanel::Cell(int i) {
-    engine::Scene* scene = engine::Scene::Current();
-    const engine::Template& tmpl = cellTemplate ? *cellTemplate : WarehouseCell::DefaultTemplate();
-    engine::Transform* parent = grid ? &grid->transform() : &transform();
-    while (scene && static_cast<int>(cells_.size()) <= i) {
-        engine::GameObject* go = scene->Instantiate(tmpl, parent);
-        ItemCell* c = go ? go->GetComponent<ItemCell>() : nullptr;
-        if (!c) {
-            if (go) scene->Destroy(go);
-            return nullptr;
-        }
-        cells_.push_back(c);
-    }
-    if (i >= static_cast<int>(cells_.size())) return nullptr;
-    cells_[static_cast<size_t>(i)]->gameObject().SetActive(true);
-    return cells_[static_cast<size_t>(i)];
+    return WarehouseCell::Take(cells_, i, cellTemplate, grid ? grid->transform() : transform());
 }
 
 void DisplayStandPanel::RefreshGrid() {

@@ -60,4 +60,22 @@ const engine::Template& WarehouseCell::DefaultTemplate() {
     return t;
 }
 
+ItemCell* WarehouseCell::Take(std::vector<ItemCell*>& cells, int i, const engine::Template* tmpl,
+                              engine::Transform& parent) {
+    engine::Scene* scene = engine::Scene::Current();
+    const engine::Template& t = tmpl ? *tmpl : DefaultTemplate();
+    while (scene && static_cast<int>(cells.size()) <= i) {
+        engine::GameObject* go = scene->Instantiate(t, &parent);
+        ItemCell* cell = go ? go->GetComponent<ItemCell>() : nullptr;
+        if (!cell) {
+            if (go) scene->Destroy(go);
+            return nullptr;
+        }
+        cells.push_back(cell);
+    }
+    if (i < 0 || i >= static_cast<int>(cells.size())) return nullptr;
+    cells[static_cast<size_t>(i)]->gameObject().SetActive(true);
+    return cells[static_cast<size_t>(i)];
+}
+
 }  // namespace game

@@ -5,13 +5,16 @@
 // behind the frame and a green "equipped" tick at the top left.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Template;
+class Transform;
 }
 
 namespace game {
 
+class ItemCell;
 class ItemDefinition;
 
 class WarehouseCell {
@@ -23,6 +26,11 @@ public:
     // The item's sprite name, or a built-in icon of its category when the
     // item names none.
     static std::string IconName(const ItemDefinition& d);
+    // Cell i of a panel's kept cells, shown: cells are copied from tmpl
+    // (the default look when null) under parent the first time they are
+    // needed and kept; nullptr when the template makes no ItemCell.
+    static ItemCell* Take(std::vector<ItemCell*>& cells, int i, const engine::Template* tmpl,
+                          engine::Transform& parent);
 };
 
 }  // namespace game
