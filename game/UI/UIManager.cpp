@@ -300,6 +300,7 @@ bool UIManager::TryTapNpc(glm::vec2 screen) {
     if (!cam) return false;
     const float reach = 0.07f * engine::Input::ScreenHeight();
     for (RaftNpc* npc : scene().FindObjectsOfType<RaftNpc>()) {
+        if (!npc->VisibleNow()) continue;  // not aboard yet, or hidden by the storey view
         bool behind = false;
         const glm::vec3 head = npc->transform().Position() + glm::vec3(0.0f, 0.8f, 0.0f);
         const glm::vec3 p = cam->WorldToScreenPoint(head, &behind);
