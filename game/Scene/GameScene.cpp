@@ -93,7 +93,7 @@ void BuildRelics(engine::Scene& scene) {
         if (UIManager* u = ui.Get()) u->FloatResource(at, t, amount, scale);
     };
     relics->showReveal = [ui](const RelicManager::GrantResult& result) {
-        if (UIManager* u = ui.Get(); u && u->relicReveal) u->relicReveal->Show(result);
+        if (UIManager* u = ui.Get()) u->ShowRelicReveal(result);
     };
     // The HUD's relic button shows once a relic is owned.
     engine::Weak<RelicManager> owned(relics);
