@@ -110,7 +110,7 @@ FishingHud* FishingHud::CreateDefault(engine::GameObject& safe) {
     // The tension gauge stands upright beside the other gauges and fills
     // from the bottom; the safe mark is a bar across it.
     engine::Image* track = UIKit::Panel(fight.gameObject(), "TensionTrack", UIKit::ChipColor(), 14);
-    track->Rect()->Place({0, 0}, {-170, 0}, {44, 250});
+    track->Rect()->Place({1, 0}, {190, 0}, {44, 250});
     h->tensionTrack = track->Rect();
     h->tensionFill = UIKit::Panel(track->gameObject(), "Fill", {0.4f, 0.95f, 0.45f, 1}, 14);
     h->tensionFill->Rect()->Stretch(3, 3, 3, 3);
