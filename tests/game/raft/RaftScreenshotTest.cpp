@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Buildings/BuildingFactory.h"
+#include "Buildings/BuildingKinds.h"
 #include "Core/SaveData.h"
 #include "Data/GameConfig.h"
 #include "Ocean/OceanWaves.h"
@@ -43,6 +44,8 @@ TEST(RaftScreenshot, FiveByFiveRaftWithASecondStorey) {
     ASSERT_NE(config.GetBuilding("tent"), nullptr) << (problems.empty() ? "" : problems.front());
     game::RaftLinks::Reset();
     game::BuildingFactory::ResetRegistry();
+    // Each kind's own class, so the models show their moving parts.
+    game::RegisterBuildingKinds();
     game::RaftLinks::I().config = &config;
     game::RaftLinks::I().hasTech = [](game::TechFeature) { return true; };
     engine::RenderQuality::Reset();
