@@ -193,20 +193,20 @@ void Display(ModelKit& k) {
     k.Box({0, 0.42f, 0}, {1.76f, 0.05f, 1.36f}, kGold);
     for (int i = 0; i < 3; ++i) {
         const float x = 0.55f * static_cast<float>(i - 1);
-        const float z = i == 1 ? 0.2f : -0.25f;
+        const float z = i == 1 ? -0.2f : 0.25f;
         k.Cylinder({x, 0.6f, z}, 0.09f, 0.3f, kLightWood, 6);
         k.Cylinder({x, 0.76f, z}, 0.16f, 0.03f, kGold, 8);
     }
-    k.Box({0, 0.85f, -0.62f}, {1.6f, 0.8f, 0.05f}, kBlue);  // the backdrop
-    k.Box({0, 1.27f, -0.62f}, {1.7f, 0.06f, 0.08f}, kGold);
+    k.Box({0, 0.85f, 0.62f}, {1.6f, 0.8f, 0.05f}, kBlue);  // the backdrop
+    k.Box({0, 1.27f, 0.62f}, {1.7f, 0.06f, 0.08f}, kGold);
 }
 
 void Dock(ModelKit& k, const BuildingDefinition& d) {
     // A landing stage with a pier reaching out to sea (local −Z); the
     // vessel is a model of its own, moored beside the pier (DockBuilding).
     k.Box({0, 0.08f, 0.3f}, {1.6f, 0.16f, 1.2f}, kLightWood);
-    k.Box({0.72f, 0.08f, -0.9f}, {0.32f, 0.14f, 1.8f}, kWood);
-    for (int i = 0; i < 3; ++i) k.Cylinder({0.88f, 0.0f, -0.2f - 0.7f * i}, 0.07f, 0.6f, kDarkWood, 5);
+    k.Box({0.72f, 0.08f, -1.1f}, {0.32f, 0.14f, 2.2f}, kWood);
+    for (int i = 0; i < 4; ++i) k.Cylinder({0.88f, -0.05f, -0.2f - 0.65f * i}, 0.07f, 0.7f, kDarkWood, 5);
     for (int i = -1; i <= 1; i += 2) k.Cylinder({0.6f * i, 0.3f, 0.85f}, 0.07f, 0.4f, kDarkWood, 5);
     const vec4 sign = d.vehicle == VehicleType::Submarine ? kOrange
                       : d.vehicle == VehicleType::GiantShip ? kRed

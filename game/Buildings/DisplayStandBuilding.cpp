@@ -83,20 +83,21 @@ const engine::MeshPtr& PlateMesh() {
 Building* MakeDisplay(engine::GameObject& g) {
     auto* stand = g.AddComponent<DisplayStandBuilding>();
     engine::Scene& scene = g.scene();
-    // One mount over each pedestal of the model, the middle one forward so
-    // that fish lying side by side do not overlap.
+    // One mount over each pedestal of the model, the middle one to the front
+    // (local −Z, the side the raft's view looks from) so that fish lying
+    // side by side do not overlap; the name plates face that way too.
     for (int i = 0; i < DisplayStandBuilding::Slots; ++i) {
         const float x = 0.55f * static_cast<float>(i - 1);
-        const float z = i == 1 ? 0.2f : -0.25f;
+        const float z = i == 1 ? -0.2f : 0.25f;
         engine::GameObject* mount = scene.CreateObject("Mount", &g.transform());
-        mount->transform().SetLocalPosition({x, 0.92f, z});
+        mount->transform().SetLocalPosition({x, 0.87f, z});
         engine::GameObject* fish = scene.CreateObject("Fish", &mount->transform());
         // Species models run along +Z; on show they lie across, side on.
         fish->transform().SetLocalRotation(engine::Euler(0, 90, 0));
         auto* renderer = fish->AddComponent<engine::MeshRenderer>(nullptr, RaftModels::Material());
         fish->SetActive(false);
         engine::GameObject* plate = scene.CreateObject("Label", &g.transform());
-        plate->transform().SetLocalPosition({x, 0.25f, 0.66f});
+        plate->transform().SetLocalPosition({x, 0.25f, -0.66f});
         plate->AddComponent<engine::MeshRenderer>(PlateMesh(), RaftModels::Material());
         plate->SetActive(false);
         const size_t s = static_cast<size_t>(i);

@@ -28,7 +28,7 @@ Building* DockBuilding::Make(engine::GameObject& obj) {
     // Init turns out to sea, riding low in the water; the crew board at the
     // head of the jetty. Its model (by vehicle) comes from BuildingParts.
     engine::GameObject* v = obj.scene().CreateObject("Vessel", &obj.transform());
-    v->transform().SetLocalPosition({-0.15f, -0.15f, -1.2f});
+    v->transform().SetLocalPosition({-0.15f, -0.28f, -1.7f});
     dock->vessel = &v->transform();
     engine::GameObject* b = obj.scene().CreateObject("BoardPoint", &obj.transform());
     b->transform().SetLocalPosition({0.0f, 0.2f, 0.9f});
