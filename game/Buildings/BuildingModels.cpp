@@ -191,6 +191,7 @@ void Display(ModelKit& k) {
     // own models on the stand's turning mounts.
     k.Box({0, 0.2f, 0}, {1.7f, 0.4f, 1.3f}, kDarkWood);
     k.Box({0, 0.42f, 0}, {1.76f, 0.05f, 1.36f}, kGold);
+    k.Box({0, 0.45f, 0}, {1.62f, 0.02f, 1.22f}, {0.18f, 0.36f, 0.48f, 1});  // the felt top
     for (int i = 0; i < 3; ++i) {
         const float x = 0.55f * static_cast<float>(i - 1);
         const float z = i == 1 ? -0.2f : 0.25f;
