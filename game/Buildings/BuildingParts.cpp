@@ -1,5 +1,6 @@
 #include "Buildings/BuildingParts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>

@@ -45,7 +45,7 @@ protected:
         s.raftLevel = 10;
         s.tutorialStep = 6;
         s.diveIntroShown = true;
-        if (automation) s.techs = {"automation"};
+        if (automation) s.techs = {"automation", "high_rise"};
         s.buildings = {
             {1, 1, "sawmill", 1, 0, ""},       {1, -1, "planter", 1, 0, ""},   {2, 0, "market", 1, 0, ""},
             {-1, 1, "smelter", 1, 0, ""},      {-1, -1, "research_lab", 1, 0, ""},
@@ -179,6 +179,24 @@ TEST_F(WorkingPartsTest, TowerShowsOneSegmentPerLevelUnderItsBeacon) {
     ASSERT_TRUE(tower->TryUpgrade());
     EXPECT_EQ(shown(), 4);
     EXPECT_NEAR(tower->beacon->LocalPosition().y, 4 * storey + 0.4f, 1e-4f);
+}
+
+// Research done in the save reaches the raft's rules in the assembled game:
+// automation staffs buildings without a worker, and the second storey opens
+// over a tower of three.
+TEST_F(WorkingPartsTest, ResearchReachesTheRaftRules) {
+    Begin(true);
+    Building* saw = At("sawmill");
+    ASSERT_NE(saw, nullptr);
+    EXPECT_TRUE(saw->NeedsWorker());
+    EXPECT_TRUE(saw->IsStaffed());
+    EXPECT_EQ(g.Hub().Raft()->MaxFloorLayer(), 1);
+}
+
+TEST_F(WorkingPartsTest, WithoutResearchNothingIsUnlocked) {
+    Begin(false);
+    EXPECT_FALSE(At("sawmill")->IsStaffed());
+    EXPECT_EQ(g.Hub().Raft()->MaxFloorLayer(), 0);
 }
 
 }  // namespace
