@@ -658,7 +658,9 @@ void FishingController::StartBite() {
     if (const SoundLibrary* s = Sounds()) PlaySound(s->biteTug, s->bubble, 1, 0.1f);
     Shake(0.05f, 0.2f);
     if (ripples) {
-        ripples->transform().SetPosition(LurePos());
+        // On the water's surface over the lure, which may be bobbing under it.
+        const glm::vec3 at = LurePos();
+        ripples->transform().SetPosition({at.x, OceanWaves::Height(at.x, at.z) + 0.06f, at.z});
         ripples->Clear();
         ripples->Play();
     }

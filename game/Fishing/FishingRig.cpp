@@ -66,10 +66,10 @@ void FishingRig::Build(engine::Scene& scene, FishingController& fishing) {
     ripples->look = engine::ParticleLook::Ring;
     ripples->horizontal = true;
     ripples->startSpeedMin = ripples->startSpeedMax = 0.0f;
-    ripples->startLifetimeMin = ripples->startLifetimeMax = 1.0f;
-    ripples->startSizeMin = ripples->startSizeMax = 1.1f;
-    ripples->sizeAtStart = 0.3f;
-    ripples->sizeAtEnd = 1.6f;
+    ripples->startLifetimeMin = ripples->startLifetimeMax = 1.2f;
+    ripples->startSizeMin = ripples->startSizeMax = 2.2f;
+    ripples->sizeAtStart = 0.2f;
+    ripples->sizeAtEnd = 1.5f;
     ripples->startColor = ripples->startColor2 = glm::vec4(0.92f, 0.97f, 1.0f, 0.9f);
     ripples->alphaAtStart = 0.9f;
     ripples->alphaAtEnd = 0.0f;
