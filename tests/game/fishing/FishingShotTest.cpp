@@ -1,7 +1,7 @@
-// The fishing HUD, the landing (the species' own model flying in over the
-// big splash) and the catch popup in real frames under SDL's offscreen GL
-// driver (1920 × 1080 and 1280 × 720). The 1920 landing frame is kept as
-// docs/fishing.png. Skipped without a GL 3.3 context. Set
+// The fishing HUD, the landing (the species' own model leaping from the big
+// splash and flying in) and the catch popup in real frames under SDL's
+// offscreen GL driver (1920 × 1080 and 1280 × 720). The 1920 splash frame
+// is kept as docs/fishing.png. Skipped without a GL 3.3 context. Set
 // BRINEVALE_FISHING_SHOT to a folder to keep the other frames there.
 #include <gtest/gtest.h>
 
@@ -78,15 +78,16 @@ TEST(FishingShot, FightAndCatchFrames) {
             if (!path.empty()) {
                 EXPECT_TRUE(frame.WritePng(path, &why)) << why;
             }
-            return frame;
         };
         shoot("fishing-fight");
         f.PressAction(false);
         f.DebugCatch(game::ItemQuality::Legendary);
-        g.StepSeconds(0.86f);  // the fish is nearly in front of the camera
+        g.StepSeconds(0.25f);  // the fish leaps from the big splash
         ASSERT_EQ(f.Current(), game::FishingController::State::Landing);
-        const engine::ImageRGBA landing =
-            shoot("fishing-landing", w == 1920 ? std::string(BRINEVALE_DOCS_DIR) + "/fishing.png" : "");
+        shoot("fishing-splash", w == 1920 ? std::string(BRINEVALE_DOCS_DIR) + "/fishing.png" : "");
+        g.StepSeconds(0.61f);  // and is nearly in front of the camera
+        ASSERT_EQ(f.Current(), game::FishingController::State::Landing);
+        shoot("fishing-landing");
         g.StepSeconds(0.64f);
         EXPECT_TRUE(g.Hub().UI()->catchPopup->IsOpen());
         shoot("fishing-catch");
