@@ -441,6 +441,8 @@ bool FishingController::StoreCatch(bool sell, int copies) {
         }
     }
     inv.NotifyChanged();
+    // Leaving the seat saved the game before this catch was settled.
+    if (current_ == State::Off) gm->SaveNow();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -574,6 +575,11 @@ TEST_F(FishingTest, EscapeWithTheCatchPopupOpenStillKeepsOrSellsTheFish) {
         ASSERT_NE(G().Hub().Inventory().RecordOf(fish->id), nullptr);
         EXPECT_EQ(G().Hub().Inventory().RecordOf(fish->id)->count, 1);
         EXPECT_EQ(Starts("coin") - coins, sell ? 1 : 0);
+        // Leaving was a save point; the settled catch is saved too.
+        const std::optional<game::SaveData> saved = G().ReadSaveFile();
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->fish.size(), sell ? 0u : 1u);
+        EXPECT_DOUBLE_EQ(saved->resources.gold, gold + (sell ? price : 0.0));
         // Later calls from the popups neither pay again nor sit back down.
         EXPECT_FALSE(F().StoreCatch(true, 1));
         F().Continue();
