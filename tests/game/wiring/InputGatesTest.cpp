@@ -3,8 +3,12 @@
 // a raft figure makes it speak. All through real input on the game scene.
 #include <gtest/gtest.h>
 
+#include "Buildings/Building.h"
 #include "Core/CameraController.h"
+#include "Data/GameConfig.h"
+#include "Raft/RaftGrid.h"
 #include "Story/RaftNpc.h"
+#include "UI/BuildingInfoPanel.h"
 #include "UI/ScreenBubble.h"
 #include "UI/ShopPanel.h"
 #include "UI/UILinks.h"
@@ -41,6 +45,24 @@ TEST_F(InputGates, WithAPopupOpenATapOnTheWaterThrowsNoHook) {
     g.Tap({40, 40});
     g.Step(5);
     EXPECT_FALSE(g.AnyHookOut());
+}
+
+TEST_F(InputGates, ABuildingBehindAPopupOpensNoInfo) {
+    const game::BuildingDefinition* def = g.Hub().Config().GetBuilding("planter");
+    ASSERT_NE(def, nullptr);
+    game::Building* planter = g.Hub().Raft()->PlaceBuilding(def, {1, 0}, 1, false, false);
+    ASSERT_NE(planter, nullptr);
+    g.Step();
+    const glm::vec2 at = test::WiredGame::OnScreen(planter->transform().Position() + glm::vec3(0, 0.3f, 0));
+    g.UI().ShowSettings();
+    g.Step(30);
+    g.Tap(at);
+    EXPECT_FALSE(g.UI().buildingInfo->IsOpen()) << "the info panel opened behind the settings";
+    g.UI().HandleBack();
+    g.Step(30);
+    ASSERT_FALSE(g.UI().IsModalOpen());
+    g.Tap(at);
+    EXPECT_TRUE(g.UI().buildingInfo->IsOpen()) << "a tap on the building should open its info";
 }
 
 TEST_F(InputGates, TheWheelOverTheHudOrBehindAPopupLeavesTheZoom) {
