@@ -1,7 +1,7 @@
 // The sea reaches the interface and the weather: a haul of two shows the
 // combo, rescues, a full raft and rare finds float their texts, a storm
-// shortens the salvage interval and the storm-loot relic pays more while it
-// blows. On the real game scene; the haul through a real tap.
+// shortens the salvage interval, weighs rare finds more and the storm-loot
+// relic pays more while it blows. On the real game scene; the haul through a real tap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,6 +83,21 @@ TEST_F(StormWiring, AStormShortensTheSalvageInterval) {
     g.StepSeconds(8);  // the storm's intensity builds up
     ASSERT_TRUE(Weather().Stormy());
     EXPECT_LT(Spawner().SpawnInterval(), calm * 0.8f);
+}
+
+TEST_F(StormWiring, AStormWeighsRareFindsMore) {
+    auto rareShare = [this] {
+        int rare = 0;
+        const int n = 4000;
+        for (int i = 0; i < n; ++i)
+            if (const game::FloatingItemDefinition* d = Spawner().Pick(false); d && d->isRare) ++rare;
+        return static_cast<double>(rare) / n;
+    };
+    const double calm = rareShare();
+    ASSERT_GT(calm, 0.0) << "no rare finds at this level";
+    Weather().StartStorm();
+    g.Step();
+    EXPECT_GT(rareShare(), calm * 1.8);
 }
 
 TEST_F(StormWiring, TheStormLootRelicPaysMoreInAStorm) {
