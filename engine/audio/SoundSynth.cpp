@@ -419,12 +419,12 @@ public:
             SynthReverb rev(rate_, NumRange(*r, "size", 0.6f, 0, 1), NumRange(*r, "damp", 0.4f, 0, 1));
             rev.Process(canvas.data, channels, NumRange(*r, "mix", 0.25f, 0, 2));
         }
-        std::vector<float> out;
+        // Folded and cut in place: a long music loop is never held twice.
         size_t loopFrames = size_t(length * rate_);
-        if (loop) out = Fold(canvas, loopFrames, addFold);
-        else out.assign(canvas.data.begin(), canvas.data.begin() + std::ptrdiff_t(loopFrames * size_t(channels)));
-        Normalise(recipe, out, channels, loop);
-        return std::make_shared<AudioClip>(key_, channels, rate_, std::move(out));
+        if (loop) Fold(canvas, loopFrames, addFold);
+        canvas.data.resize(loopFrames * size_t(channels));
+        Normalise(recipe, canvas.data, channels, loop);
+        return std::make_shared<AudioClip>(key_, channels, rate_, canvas.data);
     }
 
 private:
@@ -578,25 +578,37 @@ private:
         if (patternBeats <= 0) throw RecipeError("\"pattern\" is empty");
         double totalBeats = length / beat_;
         double b = startBeat;
-        std::map<std::tuple<float, float, float>, std::vector<float>> rendered;
+        // Patterns repeat, so each distinct note is rendered once and added
+        // wherever it sounds; this keeps long loops quick to build. Notes
+        // take their seeds in the order they first sound, and only one is
+        // held at a time.
+        struct Note {
+            float freq, gate, accent;
+            uint64_t seed;
+            std::vector<int64_t> starts;
+        };
+        std::vector<Note> notes;
+        std::map<std::tuple<float, float, float>, size_t> index;
         while (b < totalBeats - 1e-6) {
             for (const Event& e : events) {
                 if (b >= totalBeats - 1e-6) break;
                 float gate = float(e.beats * beat_ * gateFrac);
                 for (float f : e.freqs) {
-                    // Patterns repeat, so each distinct note is rendered once
-                    // and reused; this keeps long loops quick to build.
                     auto key = std::make_tuple(f, gate, e.accent);
-                    auto it = rendered.find(key);
-                    if (it == rendered.end()) {
-                        std::vector<float> note;
-                        RenderTone(t, f, gate, e.accent, Seed(), rate_, note);
-                        it = rendered.emplace(key, std::move(note)).first;
+                    auto it = index.find(key);
+                    if (it == index.end()) {
+                        it = index.emplace(key, notes.size()).first;
+                        notes.push_back({f, gate, e.accent, Seed(), {}});
                     }
-                    c.Add(it->second, int64_t(std::llround(b * beat_ * rate_)), t.pan);
+                    notes[it->second].starts.push_back(int64_t(std::llround(b * beat_ * rate_)));
                 }
                 b += e.beats;
             }
+        }
+        std::vector<float> sound;
+        for (const Note& n : notes) {
+            RenderTone(t, n.freq, n.gate, n.accent, n.seed, rate_, sound);
+            for (int64_t start : n.starts) c.Add(sound, start, t.pan);
         }
     }
 
@@ -607,24 +619,42 @@ private:
         float mix = NumRange(e, "mix", 0.3f, 0, 2);
         size_t d = size_t(delay * rate_);
         size_t ch = size_t(c.channels);
-        std::vector<float> wet(c.data.size(), 0.0f);
-        if (ch == 1) {
-            for (size_t f = d; f < c.frames; ++f) wet[f] = c.data[f - d] + fb * wet[f - d];
-        } else {
-            // Ping-pong: the first repeat is on the left, each later one crosses over.
-            for (size_t f = d; f < c.frames; ++f) {
-                size_t p = (f - d) * 2;
-                float mid = 0.5f * (c.data[p] + c.data[p + 1]);
-                wet[f * 2] = mid + fb * wet[p + 1];
-                wet[f * 2 + 1] = fb * wet[p];
+        if (d == 0 || d >= c.frames) return;
+        // The repeats are fed from the dry signal d frames back, so only the
+        // last d frames of dry and wet are kept (rings), not a second copy
+        // of the whole clip.
+        std::vector<float> dry(d * ch, 0.0f), wet(d * ch, 0.0f);
+        for (size_t f = 0; f < c.frames; ++f) {
+            size_t r = (f % d) * ch;  // holds frame f - d, becomes frame f
+            float* x = &c.data[f * ch];
+            if (ch == 1) {
+                float w = f >= d ? dry[r] + fb * wet[r] : 0.0f;
+                dry[r] = x[0];
+                wet[r] = w;
+                x[0] += w * mix;
+            } else {
+                // Ping-pong: the first repeat is on the left, each later one crosses over.
+                float wl = 0.0f, wr = 0.0f;
+                if (f >= d) {
+                    float mid = 0.5f * (dry[r] + dry[r + 1]);
+                    wl = mid + fb * wet[r + 1];
+                    wr = fb * wet[r];
+                }
+                dry[r] = x[0];
+                dry[r + 1] = x[1];
+                wet[r] = wl;
+                wet[r + 1] = wr;
+                x[0] += wl * mix;
+                x[1] += wr * mix;
             }
         }
-        for (size_t i = 0; i < c.data.size(); ++i) c.data[i] += wet[i] * mix;
     }
 
-    std::vector<float> Fold(const Canvas& c, size_t loopFrames, bool add) {
+    // Folds the tail past loopFrames onto the loop's start, in place (the
+    // tail is never longer than the loop, so it is only read).
+    void Fold(Canvas& c, size_t loopFrames, bool add) {
         size_t ch = size_t(c.channels);
-        std::vector<float> out(c.data.begin(), c.data.begin() + std::ptrdiff_t(loopFrames * ch));
+        std::vector<float>& out = c.data;
         size_t tailFrames = c.frames - loopFrames;
         if (add) {
             for (size_t f = 0; f < tailFrames; ++f)
@@ -638,7 +668,6 @@ private:
                     out[f * ch + k] = out[f * ch + k] * std::sin(a) + c.data[(loopFrames + f) * ch + k] * std::cos(a);
             }
         }
-        return out;
     }
 
     void Normalise(const Json& recipe, std::vector<float>& out, int channels, bool loop) {

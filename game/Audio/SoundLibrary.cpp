@@ -93,6 +93,11 @@ const std::vector<std::string>& SoundLibrary::RoleNames() {
     return names;
 }
 
+const std::vector<std::string>& SoundLibrary::FirstHeard() {
+    static const std::vector<std::string> roles = {"ambienceOcean", "ambienceRain", "click", "splashBig", "musicMain"};
+    return roles;
+}
+
 SoundLibrary::Clip* SoundLibrary::Field(const std::string& role) {
     for (const auto& [name, member] : Table())
         if (name == role) return &(this->*member);
