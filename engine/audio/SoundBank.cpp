@@ -123,7 +123,11 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
         }
+        // The clip being made is given up at its next note, so quitting
+        // soon after start-up does not wait for a long piece of music.
+        cancel_.store(true);
         if (thread_.joinable()) thread_.join();
+        cancel_.store(false);
     }
 
     // Stop, and every clip not made yet is left without samples.
@@ -205,7 +209,11 @@ private:
         Job& job = *jobs_[i];
         std::string error;
         SoundSynth synth(instruments_);
-        AudioClipPtr made = synth.Render(job.role, *job.recipe, &error);
+        AudioClipPtr made = synth.Render(job.role, *job.recipe, &error, &cancel_);
+        if (!made && cancel_.load()) {
+            job.state.store(kQueued);  // given up, not broken: made on demand or filled empty later
+            return;
+        }
         if (!made) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -249,6 +257,7 @@ private:
     std::vector<size_t> order_;
     std::atomic<size_t> remaining_{0};
     std::atomic<bool> finished_{false};
+    std::atomic<bool> cancel_{false};
     std::thread thread_;
 
     mutable std::mutex mutex_;

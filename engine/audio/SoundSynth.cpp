@@ -22,6 +22,10 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 6.28318530717959f;
 
 // A broken recipe: thrown inside the renderer only, caught by Render.
+// Thrown when the caller cancels a render (not a std::exception, so no
+// recipe error handler takes it for a broken recipe).
+struct Cancelled {};
+
 struct RecipeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -384,7 +388,8 @@ struct Canvas {
 
 class Renderer {
 public:
-    Renderer(const Json* instruments, int rate, const std::string& key) : instruments_(instruments), rate_(rate), key_(key) {}
+    Renderer(const Json* instruments, int rate, const std::string& key, const std::atomic<bool>* cancel)
+        : instruments_(instruments), rate_(rate), key_(key), cancel_(cancel) {}
 
     AudioClipPtr Run(const Json& recipe) {
         if (!recipe.is_object()) throw RecipeError("a recipe must be an object");
@@ -414,6 +419,7 @@ public:
         if (music) RenderMusic(*music, canvas, length);
         else RenderLayers(recipe, canvas, length + (loop ? tail : 0.0));
 
+        CheckCancel();
         if (const Json* e = Obj(recipe, "echo")) Echo(*e, canvas);
         if (const Json* r = Obj(recipe, "reverb")) {
             SynthReverb rev(rate_, NumRange(*r, "size", 0.6f, 0, 1), NumRange(*r, "damp", 0.4f, 0, 1));
@@ -442,7 +448,12 @@ private:
 
     uint64_t Seed() { return Hash(key_) + 0x9E3779B97F4A7C15ull * ++seedCount_; }
 
+    void CheckCancel() const {
+        if (cancel_ && cancel_->load(std::memory_order_relaxed)) throw Cancelled{};
+    }
+
     void Sound(Canvas& c, const Tone& t, float freq, double start, float gate, float gain) {
+        CheckCancel();
         RenderTone(t, freq, gate, gain, Seed(), rate_, mono_);
         int64_t at = int64_t(std::llround(start * rate_));
         if (c.channels == 2 && t.wide) {
@@ -607,6 +618,7 @@ private:
         }
         std::vector<float> sound;
         for (const Note& n : notes) {
+            CheckCancel();
             RenderTone(t, n.freq, n.gate, n.accent, n.seed, rate_, sound);
             for (int64_t start : n.starts) c.Add(sound, start, t.pan);
         }
@@ -691,6 +703,7 @@ private:
     const Json* instruments_;
     int rate_;
     std::string key_;
+    const std::atomic<bool>* cancel_;
     double beat_ = 0;
     double length_ = 0;
     uint64_t seedCount_ = 0;
@@ -702,10 +715,13 @@ private:
 SoundSynth::SoundSynth(const Json* instruments, int sampleRate)
     : instruments_(instruments), sampleRate_(sampleRate > 0 ? sampleRate : AudioClip::kDefaultSampleRate) {}
 
-AudioClipPtr SoundSynth::Render(const std::string& key, const Json& recipe, std::string* error) const {
+AudioClipPtr SoundSynth::Render(const std::string& key, const Json& recipe, std::string* error,
+                                const std::atomic<bool>* cancel) const {
     try {
-        Renderer r(instruments_, sampleRate_, key);
+        Renderer r(instruments_, sampleRate_, key, cancel);
         return r.Run(recipe);
+    } catch (const Cancelled&) {
+        if (error) *error = "cancelled";
     } catch (const RecipeError& e) {
         if (error) *error = e.what();
     } catch (const std::exception& e) {
