@@ -1,5 +1,6 @@
 #include "engine/audio/SoundBank.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -235,6 +236,9 @@ private:
     }
 
     void Finished() {
+        // The render buffers were freed into this thread's malloc arena;
+        // hand them back to the system rather than keep them resident.
+        malloc_trim(0);
         std::string note, error;
         if (cache_) {
             if (cache_->Finish(&error)) note = "Sound: cache written";

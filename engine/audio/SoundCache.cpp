@@ -142,15 +142,26 @@ std::map<std::string, AudioClipPtr> SoundCache::Read(const std::string& path, ui
     return clips;
 }
 
-SoundCache::SoundCache(std::string path, uint64_t key) : path_(std::move(path)), tmpPath_(path_ + ".tmp"), key_(key) {
-    fd_ = open(tmpPath_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+SoundCache::SoundCache(std::string path, uint64_t key)
+    : path_(std::move(path)), tmpPath_(path_ + "." + std::to_string(getpid()) + ".tmp"), key_(key) {
+    // An unnamed file in the data folder: two players starting at once can
+    // never truncate each other's file under its mappings, and a crash
+    // leaves nothing behind. It gets a name only in Finish.
+    std::string dir = path_.find('/') == std::string::npos ? "." : path_.substr(0, path_.rfind('/'));
+    if (dir.empty()) dir = "/";
+    fd_ = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        // File systems without unnamed files: a name of this process's own.
+        named_ = true;
+        fd_ = open(tmpPath_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     if (fd_ < 0) failed_ = true;
 }
 
 SoundCache::~SoundCache() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ >= 0) close(fd_);
-    if (!finished_) unlink(tmpPath_.c_str());
+    if (!finished_ && named_) unlink(tmpPath_.c_str());
 }
 
 bool SoundCache::Ok() const {
@@ -162,7 +173,7 @@ bool SoundCache::Ok() const {
 // may still be writing through it; the unlinked file just disappears.
 void SoundCache::Fail() {
     failed_ = true;
-    unlink(tmpPath_.c_str());
+    if (named_) unlink(tmpPath_.c_str());
 }
 
 bool SoundCache::Store(const std::string& role, int channels, const int16_t* samples, int64_t frames,
@@ -219,6 +230,14 @@ bool SoundCache::Finish(std::string* error) {
         !WriteAllAt(fd_, footer.data(), footer.size(), tableOffset + table.size()))
         return fail(std::string("cannot write: ") + std::strerror(errno));
     if (fsync(fd_) != 0) return fail(std::string("cannot flush: ") + std::strerror(errno));
+    if (!named_) {
+        // Name the unnamed file, then move it over the old cache in one step.
+        unlink(tmpPath_.c_str());
+        std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmpPath_.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return fail(std::string("cannot name: ") + std::strerror(errno));
+        named_ = true;
+    }
     if (std::rename(tmpPath_.c_str(), path_.c_str()) != 0) return fail(std::string("cannot rename: ") + std::strerror(errno));
     close(fd_);
     fd_ = -1;

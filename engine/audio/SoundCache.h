@@ -11,10 +11,10 @@
 //
 // Reading maps the file: clips point into the mapping and keep it alive,
 // so a clip's pages are only read (and only count as resident) once they
-// are played. Writing goes to "<path>.tmp" as clips are made, any thread at
-// a time; each stored clip is mapped back from that file so its samples
-// are not also held in memory, and Finish flushes the file and renames it
-// over the old one. A write that fails turns the writer off (the caller
+// are played. Writing goes to an unnamed file in the same folder as clips
+// are made, any thread at a time; each stored clip is mapped back from that
+// file so its samples are not also held in memory, and Finish flushes the
+// file, names it "<path>.<pid>.tmp" and renames it over the old one. A write that fails turns the writer off (the caller
 // keeps its own copy of the samples) and the old file stays as it was.
 
 #include <cstdint>
@@ -69,6 +69,7 @@ private:
     std::string tmpPath_;
     uint64_t key_;
     int fd_ = -1;
+    bool named_ = false;  // tmpPath_ exists (else the file is unnamed)
     bool failed_ = false;
     bool finished_ = false;
     uint64_t end_ = 0;

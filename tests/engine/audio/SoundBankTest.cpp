@@ -225,7 +225,9 @@ TEST(SoundBankBackground, TheCacheIsWrittenOnceAndReadBackTheSame) {
     first.WaitUntilLoaded();
     while (first.Loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the cache is written last
     ASSERT_TRUE(std::filesystem::exists(cache));
-    EXPECT_FALSE(std::filesystem::exists(cache + ".tmp"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);  // no temporary file left beside it
 
     SoundBank second;
     second.LoadInBackgroundText(kSmallRecipes, "small.json", {cache, {}});
