@@ -100,8 +100,9 @@ void AttachSystems(engine::App& app, engine::Scene& scene, bool headless) {
     engine::AudioSystem::Init(headless);
     // Sounds are made after the first frame (and kept in the data folder
     // for the next start); those heard first are made first.
-    engine::SoundBank::I().LoadInBackground(engine::Files::ContentPath("sounds.json"),
-                                            {engine::Files::DataPath("sounds.cache"), game::SoundLibrary::FirstHeard()});
+    engine::SoundBank::I().LoadInBackground(
+        engine::Files::ContentPath("sounds.json"),
+        {engine::Files::DataPath("sounds.cache"), game::SoundLibrary::FirstHeard(), game::SoundLibrary::HeardSoon()});
     app.AddFrameHook([&scene] {
         engine::AudioSystem::Update(engine::Time::UnscaledDeltaTime());
         engine::UISystem::ProcessInput(scene);

@@ -1,6 +1,7 @@
 // brinevale_startup_bench: start-up time and memory of the real player.
 //
 //   brinevale_startup_bench [--runs N] [--hold S] [--exe PATH] [--only windowed|headless]
+//                           [--prefs FILE]
 //
 // Launches the brinevale executable again and again, windowed (SDL's
 // offscreen video driver, so no display is needed) and headless, each cold
@@ -12,7 +13,9 @@
 //   to title   wall time from just before exec to the title line
 //   peak RSS   the child's peak resident set over its whole run (wait4)
 // The table gives the median and the spread (min..max) of N runs against
-// the budgets. Exit status: 0 all budgets met, 1 a budget missed, 2 a run
+// the budgets. --prefs copies FILE into every data folder as prefs.json
+// first (to measure another graphics preset; the default is the player's
+// first-launch preset). Exit status: 0 all budgets met, 1 a budget missed, 2 a run
 // failed (the player did not report, crashed or timed out).
 
 #include <fcntl.h>
@@ -151,12 +154,16 @@ Run Launch(const std::string& exe, bool headless, const std::string& dataDir, do
     return r;
 }
 
-std::string MakeTempDir() {
+// A fresh data folder (with the prefs file copied in when one is given).
+std::string MakeTempDir(const std::string& prefs) {
     std::string pattern = (std::filesystem::temp_directory_path() / "brinevale-startup-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) return "";
-    return buf.data();
+    std::string dir = buf.data();
+    std::error_code ec;
+    if (!prefs.empty()) std::filesystem::copy_file(prefs, dir + "/prefs.json", ec);
+    return dir;
 }
 
 struct Stats {
@@ -182,7 +189,8 @@ struct Row {
 };
 
 void Usage(const char* argv0) {
-    std::fprintf(stderr, "usage: %s [--runs N] [--hold SECONDS] [--exe PATH] [--only windowed|headless]\n", argv0);
+    std::fprintf(stderr, "usage: %s [--runs N] [--hold SECONDS] [--exe PATH] [--only windowed|headless] [--prefs FILE]\n",
+                 argv0);
 }
 
 }  // namespace
@@ -191,7 +199,7 @@ int main(int argc, char** argv) {
     int runs = 5;
     double hold = 2.0;
     std::string exe = BRINEVALE_EXE;
-    std::string only;
+    std::string only, prefs;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -200,6 +208,7 @@ int main(int argc, char** argv) {
         else if (a == "--hold" && (v = value())) hold = std::atof(v);
         else if (a == "--exe" && (v = value())) exe = v;
         else if (a == "--only" && (v = value())) only = v;
+        else if (a == "--prefs" && (v = value())) prefs = v;
         else {
             Usage(argv[0]);
             return 2;
@@ -213,11 +222,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot run %s\n", argv[0], exe.c_str());
         return 2;
     }
+    if (!prefs.empty() && access(prefs.c_str(), R_OK) != 0) {
+        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], prefs.c_str());
+        return 2;
+    }
 
     Budgets budget;
     std::vector<Row> rows;
     bool failedRun = false;
-    std::printf("Brinevale start-up: %s, %d runs per line, %.1f s held after the title\n", exe.c_str(), runs, hold);
+    std::printf("Brinevale start-up: %s, %d runs per line, %.1f s held after the title%s%s\n", exe.c_str(), runs, hold,
+                prefs.empty() ? "" : ", prefs ", prefs.c_str());
     std::fflush(stdout);
     for (bool headless : {false, true}) {
         const char* mode = headless ? "headless" : "windowed";
@@ -225,7 +239,7 @@ int main(int argc, char** argv) {
         std::vector<double> coldT, warmT, coldM, warmM, titleM;
         // Cold: a fresh data folder every run.
         for (int i = 0; i < runs; ++i) {
-            std::string dir = MakeTempDir();
+            std::string dir = MakeTempDir(prefs);
             Run r = Launch(exe, headless, dir, hold);
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
@@ -239,7 +253,7 @@ int main(int argc, char** argv) {
         }
         // Warm: one cold run leaves the cache and a save, then every run
         // reuses that folder.
-        std::string dir = MakeTempDir();
+        std::string dir = MakeTempDir(prefs);
         Run prime = Launch(exe, headless, dir, hold);
         if (!prime.ok) {
             std::fprintf(stderr, "%s priming run: %s\n", mode, prime.error.c_str());

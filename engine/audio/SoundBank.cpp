@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -100,18 +101,34 @@ public:
 
     size_t Jobs() const { return jobs_.size(); }
 
-    // Orders the jobs (first, then the cheapest first) and starts the thread.
-    void Start(const std::vector<std::string>& first) {
+    // Orders the jobs (see SoundBank::Background) and starts the thread.
+    void Start(const std::vector<std::string>& first, const std::vector<std::string>& next) {
         remaining_ = jobs_.size();
-        std::vector<size_t> rest;
-        for (const std::string& role : first)
+        auto queued = [&](size_t i) { return std::find(order_.begin(), order_.end(), i) != order_.end(); };
+        auto named = [&](const std::vector<std::string>& roles) {
+            for (const std::string& role : roles)
+                for (size_t i = 0; i < jobs_.size(); ++i)
+                    if (jobs_[i]->role == role && !queued(i)) order_.push_back(i);
+        };
+        auto cheapest = [&](bool shortOnly) {
+            std::vector<size_t> add;
             for (size_t i = 0; i < jobs_.size(); ++i)
-                if (jobs_[i]->role == role && std::find(order_.begin(), order_.end(), i) == order_.end()) order_.push_back(i);
-        for (size_t i = 0; i < jobs_.size(); ++i)
-            if (std::find(order_.begin(), order_.end(), i) == order_.end()) rest.push_back(i);
-        std::stable_sort(rest.begin(), rest.end(), [&](size_t a, size_t b) { return jobs_[a]->cost < jobs_[b]->cost; });
-        order_.insert(order_.end(), rest.begin(), rest.end());
+                if (!queued(i) && (!shortOnly || jobs_[i]->cost < kShortCost)) add.push_back(i);
+            std::stable_sort(add.begin(), add.end(), [&](size_t a, size_t b) { return jobs_[a]->cost < jobs_[b]->cost; });
+            order_.insert(order_.end(), add.begin(), add.end());
+        };
+        named(first);
+        cheapest(true);
+        named(next);
+        cheapest(false);
         if (!jobs_.empty()) thread_ = std::thread([this] { Run(); });
+    }
+
+    // The order the thread makes the clips in (roles).
+    std::vector<std::string> Order() const {
+        std::vector<std::string> out;
+        for (size_t i : order_) out.push_back(jobs_[i]->role);
+        return out;
     }
 
     // Until the last clip is made and the cache written.
@@ -250,7 +267,17 @@ private:
                          std::to_string(int(seconds_ * 1000)) + " ms");
         if (!note.empty()) notes_.push_back(note);
         finished_.store(true);
+        finishedCv_.notify_all();
     }
+
+public:
+    // Blocks until Finished has run (every clip is made by then or soon).
+    void WaitFinished() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        finishedCv_.wait(lock, [this] { return jobs_.empty() || finished_.load(); });
+    }
+
+private:
 
     Json doc_;
     std::string label_;
@@ -265,6 +292,7 @@ private:
     std::thread thread_;
 
     mutable std::mutex mutex_;
+    std::condition_variable finishedCv_;
     std::deque<size_t> urgent_;
     size_t next_ = 0;
     bool stop_ = false;
@@ -405,7 +433,7 @@ int SoundBank::LoadInBackgroundText(const std::string& text, const std::string& 
         Log::Info("Sound: " + std::to_string(fromCache_) + " clips from the cache");
     else if (!options.cachePath.empty())
         Log::Info("Sound: making " + std::to_string(worker->Jobs()) + " clips in the background (cache: " + why + ")");
-    worker->Start(options.first);
+    worker->Start(options.first, options.next);
     background_ = std::move(worker);
     Poll();
     return int(recipes.size());
@@ -413,9 +441,15 @@ int SoundBank::LoadInBackgroundText(const std::string& text, const std::string& 
 
 bool SoundBank::Loading() const { return background_ && background_->Loading(); }
 
+std::vector<std::string> SoundBank::MakingOrder() const {
+    return background_ ? background_->Order() : std::vector<std::string>{};
+}
+
 void SoundBank::WaitUntilLoaded() {
     if (!background_) return;
+    // Waiting for each clip also makes, here, any the thread has not reached.
     for (const auto& [role, clip] : clips_) clip->Wait();
+    background_->WaitFinished();
     Poll();
 }
 

@@ -15,7 +15,9 @@
 //                        file as they play. The rest are deferred clips
 //                        (AudioClip) made by one low-priority worker thread:
 //                        first those played before they were ready, then the
-//                        roles the caller names, then the cheapest first;
+//                        roles the caller names first, then the short
+//                        effects (cheapest first), then the roles it names
+//                        next, then the rest (cheapest first);
 //                        reading one of them on the main thread makes it
 //                        there and then if the worker has not started it.
 //                        When the last one is made the cache is written, so
@@ -59,20 +61,29 @@ public:
     int LoadText(const std::string& text, const std::string& fileLabel);
 
     // Loading in the background (see above). cachePath "" keeps no cache;
-    // first: roles to make before the rest, in order. Returns the number of
-    // roles (0 when the file cannot be read or parsed).
+    // first: roles to make before all others, next: roles to make right
+    // after the short effects, each in order. Returns the number of roles
+    // (0 when the file cannot be read or parsed).
     struct Background {
         std::string cachePath;
         std::vector<std::string> first;
+        std::vector<std::string> next;
     };
+    // Recipes estimated cheaper than this (SoundSynth::Cost) are the short
+    // effects.
+    static constexpr double kShortCost = 5.0;
     int LoadInBackground(const std::string& path, const Background& options);
     int LoadInBackgroundText(const std::string& text, const std::string& fileLabel, const Background& options);
     // True while a background load still has clips to make.
     bool Loading() const;
-    // Blocks until every clip of a background load is made.
+    // Blocks until every clip of a background load is made and the cache
+    // written.
     void WaitUntilLoaded();
     // Clips of the last load that came from the cache.
     int FromCache() const { return fromCache_; }
+    // The roles the background load makes, in the order it takes them
+    // (before any is asked for out of turn); empty without one.
+    std::vector<std::string> MakingOrder() const;
     // Logs (on the calling thread) the errors a background load found since
     // the last call.
     void Poll();

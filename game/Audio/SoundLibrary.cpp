@@ -94,7 +94,12 @@ const std::vector<std::string>& SoundLibrary::RoleNames() {
 }
 
 const std::vector<std::string>& SoundLibrary::FirstHeard() {
-    static const std::vector<std::string> roles = {"ambienceOcean", "ambienceRain", "click", "splashBig", "musicMain"};
+    static const std::vector<std::string> roles = {"ambienceOcean", "click", "splashBig"};
+    return roles;
+}
+
+const std::vector<std::string>& SoundLibrary::HeardSoon() {
+    static const std::vector<std::string> roles = {"musicMain", "ambienceRain"};
     return roles;
 }
 

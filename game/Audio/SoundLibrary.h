@@ -51,10 +51,12 @@ public:
     static SoundLibrary FromBank(const engine::SoundBank& bank);
     // The role names, in field order.
     static const std::vector<std::string>& RoleNames();
-    // The roles heard first: the sea under the title screen, its start
-    // press and the music play begins with. A bank made in the background
-    // makes these before the rest.
+    // For a bank made in the background: the roles heard first (the sea
+    // under the title screen and its start press), made before all others,
+    // and those heard soon after (the music play begins with, the rain),
+    // made right after the short effects.
     static const std::vector<std::string>& FirstHeard();
+    static const std::vector<std::string>& HeardSoon();
     // The field of a role name, nullptr for an unknown name.
     Clip* Field(const std::string& role);
     const Clip* Field(const std::string& role) const;

@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/SoundBank.h"
@@ -208,7 +206,7 @@ TEST(SoundBankBackground, EveryRoleIsThereAtOnceAndEndsAsTheSynchronousLoadWould
     SoundBank now;
     ASSERT_EQ(now.LoadText(kSmallRecipes, "small.json"), 4);
     SoundBank later;
-    EXPECT_EQ(later.LoadInBackgroundText(kSmallRecipes, "small.json", {"", {"tune"}}), 4);
+    EXPECT_EQ(later.LoadInBackgroundText(kSmallRecipes, "small.json", {"", {"tune"}, {}}), 4);
     for (const char* role : {"blip", "thud", "hum", "tune"}) EXPECT_TRUE(later.Has(role)) << role;
     later.WaitUntilLoaded();
     EXPECT_FALSE(later.Loading());
@@ -216,21 +214,35 @@ TEST(SoundBankBackground, EveryRoleIsThereAtOnceAndEndsAsTheSynchronousLoadWould
     for (const std::string& role : now.Roles()) EXPECT_TRUE(SameSamples(*now.Get(role), *later.Get(role))) << role;
 }
 
+TEST(SoundBankBackground, NamedRolesFirstThenShortEffectsThenTheNextRolesThenTheRest) {
+    SoundBank bank;
+    bank.LoadInBackgroundText(kSmallRecipes, "small.json", {"", {"hum"}, {"tune"}});
+    // hum (named first), the short effects cheapest first (blip 0.2 s,
+    // thud 0.3 s), tune (named next); nothing is left for the rest.
+    EXPECT_EQ(bank.MakingOrder(), (std::vector<std::string>{"hum", "blip", "thud", "tune"}));
+    SoundBank plain;
+    plain.LoadInBackgroundText(kSmallRecipes, "small.json", {"", {}, {}});
+    // Without names: short ones, then the loop (1 s), then the music (its
+    // estimate is above every effect's).
+    EXPECT_EQ(plain.MakingOrder(), (std::vector<std::string>{"blip", "thud", "hum", "tune"}));
+    bank.WaitUntilLoaded();
+    plain.WaitUntilLoaded();
+}
+
 TEST(SoundBankBackground, TheCacheIsWrittenOnceAndReadBackTheSame) {
     TempDir dir;
     std::string cache = dir.File("sounds.cache");
     SoundBank first;
-    first.LoadInBackgroundText(kSmallRecipes, "small.json", {cache, {}});
+    first.LoadInBackgroundText(kSmallRecipes, "small.json", {cache, {}, {}});
     EXPECT_EQ(first.FromCache(), 0);
     first.WaitUntilLoaded();
-    while (first.Loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the cache is written last
     ASSERT_TRUE(std::filesystem::exists(cache));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path)) files += entry.is_regular_file();
     EXPECT_EQ(files, 1);  // no temporary file left beside it
 
     SoundBank second;
-    second.LoadInBackgroundText(kSmallRecipes, "small.json", {cache, {}});
+    second.LoadInBackgroundText(kSmallRecipes, "small.json", {cache, {}, {}});
     EXPECT_EQ(second.FromCache(), 4);
     EXPECT_FALSE(second.Loading());
     for (const std::string& role : first.Roles()) {
@@ -246,9 +258,8 @@ TEST(SoundBankBackground, ACacheThatDoesNotFitIsIgnoredAndReplaced) {
     std::string good;
     {
         SoundBank b;
-        b.LoadInBackgroundText(kSmallRecipes, "small.json", {cache, {}});
+        b.LoadInBackgroundText(kSmallRecipes, "small.json", {cache, {}, {}});
         b.WaitUntilLoaded();
-        while (b.Loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(engine::Files::ReadAll(cache, good));
     }
     std::string otherRecipes = std::string(kSmallRecipes);
@@ -271,14 +282,13 @@ TEST(SoundBankBackground, ACacheThatDoesNotFitIsIgnoredAndReplaced) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(engine::Files::WriteAtomic(cache, c.content));
         SoundBank b;
-        EXPECT_EQ(b.LoadInBackgroundText(c.recipes, "small.json", {cache, {}}), 4);
+        EXPECT_EQ(b.LoadInBackgroundText(c.recipes, "small.json", {cache, {}, {}}), 4);
         EXPECT_EQ(b.FromCache(), 0);
         b.WaitUntilLoaded();
-        while (b.Loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(b.Errors().empty());
         EXPECT_GT(b.Get("blip")->Frames(), 0);
         SoundBank again;  // the replacement is a good cache
-        again.LoadInBackgroundText(c.recipes, "small.json", {cache, {}});
+        again.LoadInBackgroundText(c.recipes, "small.json", {cache, {}, {}});
         EXPECT_EQ(again.FromCache(), 4);
     }
 }
@@ -289,7 +299,7 @@ TEST(SoundBankBackground, ABrokenRecipeIsReportedOnTheMainThreadAndPlaysNothing)
     bank.LoadInBackgroundText(R"({"sounds": {
         "good": {"length": 0.2, "layers": [{"wave": "sine"}]},
         "bad": {"length": 0.2, "layers": [{"wave": "nope"}]}}})",
-                              "test-sounds.json", {"", {}});
+                              "test-sounds.json", {"", {}, {}});
     ASSERT_TRUE(bank.Has("bad"));
     bank.WaitUntilLoaded();
     EXPECT_EQ(bank.Get("bad")->Frames(), 0);
@@ -302,14 +312,14 @@ TEST(SoundBankBackground, ABrokenRecipeIsReportedOnTheMainThreadAndPlaysNothing)
 
 TEST(SoundBankBackground, AnUnwritableCacheFolderStillGivesEveryClip) {
     SoundBank bank;
-    bank.LoadInBackgroundText(kSmallRecipes, "small.json", {"/proc/brinevale-no-such-dir/sounds.cache", {}});
+    bank.LoadInBackgroundText(kSmallRecipes, "small.json", {"/proc/brinevale-no-such-dir/sounds.cache", {}, {}});
     bank.WaitUntilLoaded();
     for (const std::string& role : bank.Roles()) EXPECT_GT(bank.Get(role)->Frames(), 0) << role;
 }
 
 TEST(SoundBankBackground, ANewLoadWhileMakingLeavesNoClipWaitingForEver) {
     SoundBank bank;
-    bank.LoadInBackgroundText(kSmallRecipes, "small.json", {"", {}});
+    bank.LoadInBackgroundText(kSmallRecipes, "small.json", {"", {}, {}});
     auto tune = bank.Get("tune");
     bank.LoadText(R"({"sounds": {"x": {"length": 0.1, "layers": [{"wave": "sine"}]}}})", "x.json");
     EXPECT_TRUE(tune->Ready());  // made, or given up and empty

@@ -52,7 +52,7 @@ std::string TitleRecipes() {
 TEST(StartupSound, TheTitlesAmbienceWaitsForItsClipAndThenSounds) {
     BankSnapshot keep;
     engine::SoundBank& bank = engine::SoundBank::I();
-    ASSERT_EQ(bank.LoadInBackgroundText(TitleRecipes(), "title-sounds.json", {"", game::SoundLibrary::FirstHeard()}), 2);
+    ASSERT_EQ(bank.LoadInBackgroundText(TitleRecipes(), "title-sounds.json", {"", game::SoundLibrary::FirstHeard(), game::SoundLibrary::HeardSoon()}), 2);
     engine::AudioClipPtr ocean = bank.Get("ambienceOcean");
 
     test::HeadlessGame g;  // no synchronous sound load
