@@ -16,9 +16,11 @@
 #include <functional>
 #include <string>
 
+#include "Audio/SoundLibrary.h"
 #include "Data/DataCheck.h"
 #include "DemoScene.h"
 #include "DevTools/AutoPlayer.h"
+#include "StartupReport.h"
 #include "Scene/GameScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
@@ -98,7 +100,11 @@ const OptionSpec kOptions[] = {
 // layer never depends on them.
 void AttachSystems(engine::App& app, engine::Scene& scene, bool headless) {
     engine::AudioSystem::Init(headless);
-    engine::SoundBank::I().LoadDefault();
+    // Sounds are made after the first frame (and kept in the data folder
+    // for the next start); those heard first are made first.
+    engine::SoundBank::I().LoadInBackground(
+        engine::Files::ContentPath("sounds.json"),
+        {engine::Files::DataPath("sounds.cache"), game::SoundLibrary::FirstHeard(), game::SoundLibrary::HeardSoon()});
     app.AddFrameHook([&scene] {
         engine::AudioSystem::Update(engine::Time::UnscaledDeltaTime());
         engine::UISystem::ProcessInput(scene);
@@ -189,6 +195,7 @@ int main(int argc, char** argv) {
         app.AddFrameHook(DemoScene::Tick);
     } else {
         AttachSystems(app, scene, opt.app.headless);
+        StartupReport::Attach(app, scene);
         game::GameScene::Install(scene);
     }
     scene.Load();
