@@ -16,7 +16,7 @@
 // Last, the late-game save is written and read back, timed.
 //
 //   brinevale_frame_bench [--frames N] [--warmup N] [--yardstick PATH|none]
-//                         [--width W] [--height H]
+//                         [--width W] [--height H] [--only title|tutorial|late]
 //
 // Prints a table and the budget checks; exit status 0 unless the game
 // could not be brought up (1) or the command line is bad (2).
@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +80,15 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
+// CPU time of the whole process (every rasteriser thread), ms: the work a
+// frame costs, much less moved by other programs than the wall clock.
+double CpuMs() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 // --- Statistics ----------------------------------------------------------------
 
 struct Stat {
@@ -102,6 +112,7 @@ struct Stat {
 struct Row {
     std::string state, preset;
     Stat frame, logic, submit, total;
+    double cpu = 0;  // process CPU ms per frame (mean)
     int64_t triangles = 0, shadowTriangles = 0;
     int drawCalls = 0, uiLists = 0, items = 0, culled = 0, patches = 0;
 };
@@ -206,6 +217,7 @@ public:
         Row r;
         r.state = state;
         r.preset = preset;
+        const double cpu0 = CpuMs();
         for (int i = 0; i < frames; ++i) {
             const Times x = Frame();
             f.push_back(x.frame);
@@ -221,6 +233,7 @@ public:
             r.culled = std::max(r.culled, st.culled);
             r.patches = std::max(r.patches, st.oceanPatches);
         }
+        r.cpu = (CpuMs() - cpu0) / std::max(frames, 1);
         r.frame = Stat::Of(f);
         r.logic = Stat::Of(l);
         r.submit = Stat::Of(s);
@@ -371,17 +384,17 @@ void Apply(game::GraphicsOptions::Preset p) {
 // --- Output ------------------------------------------------------------------------------
 
 void PrintRows(const std::vector<Row>& rows, double yard) {
-    std::printf("\n%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %8s %7s %6s %5s\n", "state", "preset", "frame ms",
-                "x yard", "logic ms", "submit ms", "logic+frame", "tris", "shadow", "draws", "ui");
-    std::printf("%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %8s %7s %6s %5s\n", "", "", "med / p90", "", "med / p90",
-                "med / p90", "med / p90", "", "tris", "", "lists");
-    std::printf("%s\n", std::string(140, '-').c_str());
+    std::printf("\n%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %7s | %8s %7s %6s %5s\n", "state", "preset", "frame ms",
+                "x yard", "logic ms", "submit ms", "logic+frame", "cpu ms", "tris", "shadow", "draws", "ui");
+    std::printf("%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %7s | %8s %7s %6s %5s\n", "", "", "med / p90", "", "med / p90",
+                "med / p90", "med / p90", "all thr", "", "tris", "", "lists");
+    std::printf("%s\n", std::string(150, '-').c_str());
     for (const Row& r : rows) {
         char ratio[16] = "-";
         if (yard > 0) std::snprintf(ratio, sizeof ratio, "%.2f", r.frame.median / yard);
-        std::printf("%-10s %-10s | %6.1f %6.1f %6s | %6.2f %6.2f | %6.1f %6.1f | %6.1f %6.1f | %8lld %7lld %6d %5d\n",
+        std::printf("%-10s %-10s | %6.1f %6.1f %6s | %6.2f %6.2f | %6.1f %6.1f | %6.1f %6.1f | %7.1f | %8lld %7lld %6d %5d\n",
                     r.state.c_str(), r.preset.c_str(), r.frame.median, r.frame.p90, ratio, r.logic.median, r.logic.p90,
-                    r.submit.median, r.submit.p90, r.total.median, r.total.p90, static_cast<long long>(r.triangles),
+                    r.submit.median, r.submit.p90, r.total.median, r.total.p90, r.cpu, static_cast<long long>(r.triangles),
                     static_cast<long long>(r.shadowTriangles), r.drawCalls, r.uiLists);
     }
 }
@@ -393,6 +406,7 @@ const char* Verdict(bool ok) { return ok ? "ok  " : "OVER"; }
 int main(int argc, char** argv) {
     int frames = 40, warmup = 15, width = 1280, height = 720;
     std::string yardstick = BRINEVALE_YARDSTICK;
+    std::string only;  // one state to measure (title, tutorial, late); empty: all
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](int& out) {
@@ -406,10 +420,11 @@ int main(int argc, char** argv) {
         else if (a == "--width") ok = value(width);
         else if (a == "--height") ok = value(height);
         else if (a == "--yardstick" && i + 1 < argc) yardstick = argv[++i];
+        else if (a == "--only" && i + 1 < argc) only = argv[++i];
         else ok = false;
         if (!ok) {
             std::fprintf(stderr,
-                         "usage: %s [--frames N] [--warmup N] [--width W] [--height H] [--yardstick PATH|none]\n",
+                         "usage: %s [--frames N] [--warmup N] [--width W] [--height H] [--yardstick PATH|none] [--only title|tutorial|late]\n",
                          argv[0]);
             return 2;
         }
@@ -439,6 +454,7 @@ int main(int argc, char** argv) {
         std::vector<PresetChoice> presets = {{"picked", picked}};
         if (picked != game::GraphicsOptions::Preset::HD) presets.push_back({"HD", game::GraphicsOptions::Preset::HD});
         auto measureAll = [&](const std::string& state) {
+            if (!only.empty() && state.rfind(only, 0) != 0) return;
             for (const PresetChoice& p : presets) {
                 Apply(p.preset);
                 const std::string label =
@@ -501,7 +517,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", lateCounts.c_str());
     if (raftLinkFilled) std::printf("note: the scene left the raft's research link empty; the benchmark filled it for the storeys\n");
-    std::printf("frame = render + glFinish; logic = everything before rendering; submit = render calls until they return\n");
+    std::printf("frame = render + glFinish; logic = everything before rendering; submit = render calls until they return;\n"
+                "cpu = CPU time of all threads per frame (the rasteriser's work, steadier than the wall clock on a busy machine)\n");
     PrintRows(rows, yard);
     std::printf("\nlate-game save: %zu bytes, write %.2f ms, load %.2f ms (medians of 15)\n", saveBytes, saveWrite, saveLoad);
 
