@@ -407,6 +407,7 @@ int main(int argc, char** argv) {
     int frames = 40, warmup = 15, width = 1280, height = 720;
     std::string yardstick = BRINEVALE_YARDSTICK;
     std::string only;  // one state to measure (title, tutorial, late); empty: all
+    int logicFrames = 0;  // > 0: after building the late game, only this many undrawn frames (profiling)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](int& out) {
@@ -421,6 +422,7 @@ int main(int argc, char** argv) {
         else if (a == "--height") ok = value(height);
         else if (a == "--yardstick" && i + 1 < argc) yardstick = argv[++i];
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        else if (a == "--logic-frames") ok = value(logicFrames);
         else ok = false;
         if (!ok) {
             std::fprintf(stderr,
@@ -470,6 +472,12 @@ int main(int argc, char** argv) {
         EnterPlayAfterTutorial(b);
         measureAll("tutorial");
         GrowLateGame(b);
+        if (logicFrames > 0) {
+            const auto t0 = Clock::now();
+            b.Step(logicFrames);
+            std::printf("%d undrawn late-game frames: %.3f ms each\n", logicFrames, Ms(t0, Clock::now()) / logicFrames);
+            return 0;
+        }
         {
             game::GameManager& hub = Hub();
             char buf[256];
