@@ -140,6 +140,23 @@ TEST_F(DisplayStandTest, PutTakesFromInventoryAndTakeGivesBack) {
     EXPECT_EQ(Items().Fish().size(), 2u);
 }
 
+// A save whose kept fish shares a uid with a fish on the stand (an old or
+// edited save): taking the stand's fish back loses neither of them.
+TEST_F(DisplayStandTest, TakingBackAFishWhoseUidIsKeptLosesNoFish) {
+    game::FishDefinition* cod = Species("cod");
+    DisplayStandBuilding* stand = Place();
+    const game::FishSave shown = Keep(cod, 2.0f);
+    stand->Put(0, shown);
+    ASSERT_FALSE(Kept(shown.uid));
+    Hub().Save().fish.push_back({shown.uid, "cod", 4.0f});  // the colliding entry
+    stand->Take(0);
+    ASSERT_EQ(Items().Fish().size(), 2u);
+    EXPECT_NE(Items().Fish()[0].uid, Items().Fish()[1].uid);
+    float total = 0;
+    for (const game::FishSave& f : Items().Fish()) total += f.weight;
+    EXPECT_FLOAT_EQ(total, 6.0f) << "both fish are kept";
+}
+
 TEST_F(DisplayStandTest, PutRefusesWhatItCannotHoldOrStore) {
     game::FishDefinition* cod = Species("cod");
     game::FishDefinition* odd = Species("odd:fish|x");
