@@ -92,10 +92,10 @@ bool Link(Program& prog, const GLShaderSource& src, const char* name, std::strin
 struct Variants {
     const char* name = "";
     GLShaderSource (*source)(unsigned) = nullptr;
-    Program programs[8];
-    bool tried[8] = {};
+    Program programs[16];
+    bool tried[16] = {};
     Program& Get(unsigned bits) {
-        bits &= 7u;
+        bits &= 15u;
         if (!tried[bits]) {
             tried[bits] = true;
             std::string why;
@@ -241,7 +241,8 @@ struct GLRenderBackend::Impl {
     int maxSamples = 1;
     int maxTexture = 4096;
     // A software rasteriser shades every sample and every shadow texel on
-    // the CPU: multisampling is left out there and the shadow map capped.
+    // the CPU: multisampling is left out there, the shadow map capped, and
+    // shadows and occlusion take fewer taps (the Lean variants).
     bool weakDevice = false;
     int maxShadowMap = 8192;
 
@@ -630,7 +631,8 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
 
     const bool causticsOn = ShaderGlobals::GetFloat(idCaustic) > 0.001f;
     const bool shadowsOn = list.shadows && shadowMap.depth;
-    Program& lit = this->lit.Get((shadowsOn ? GLShaderSources::LitShadows : 0u) | (causticsOn ? GLShaderSources::LitCaustics : 0u));
+    Program& lit = this->lit.Get((shadowsOn ? GLShaderSources::LitShadows : 0u) | (causticsOn ? GLShaderSources::LitCaustics : 0u) |
+                                 (weakDevice ? GLShaderSources::LitLean : 0u));
     glUseProgram(lit.id);
     lit.M4("uViewProj", list.viewProjection);
     SetLighting(lit, list);
@@ -815,7 +817,7 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     const bool under = post && q.underwaterWeight > 0.001f;
     Program& pp = this->post.Get((post && q.ambientOcclusion ? GLShaderSources::PostOcclusion : 0u) |
                                  (post && q.depthOfField ? GLShaderSources::PostDepthOfField : 0u) |
-                                 (under ? GLShaderSources::PostUnderwater : 0u));
+                                 (under ? GLShaderSources::PostUnderwater : 0u) | (weakDevice ? GLShaderSources::PostLean : 0u));
     glUseProgram(pp.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resolve.color);

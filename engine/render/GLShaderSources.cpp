@@ -37,12 +37,17 @@ float shadowFactor(vec3 world, vec3 n) {
     if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float z = s.z - 0.0015;
+#ifdef LEAN
+    // One filtered tap: the comparison filter already blends 2 x 2 texels.
+    float lit = texture(uShadowMap, vec3(s.xy, z));
+#else
     float lit = 0.0;
     lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, z));
     lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, z));
     lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, z));
     lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, z));
     lit *= 0.25;
+#endif
     // Fade out at the edge of the shadow box.
     vec2 edge = min(s.xy, 1.0 - s.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -382,14 +387,21 @@ void main() {
             // Cheap occlusion: neighbours clearly nearer than this pixel darken it.
             float occ = 0.0;
             float rad = clamp(6.0 / max(d, 1.0), 0.3, 3.0);
-            for (int i = 0; i < 8; ++i) {
+#ifdef LEAN
+            // Four taps, every other one of the full ring, twice as heavy.
+            const int kTaps = 4, kStride = 2;
+#else
+            const int kTaps = 8, kStride = 1;
+#endif
+            for (int k = 0; k < kTaps; ++k) {
+                int i = k * kStride + (kStride - 1) * (k & 1);
                 float a = float(i) * 0.785398 + 0.4;
                 vec2 o = vec2(cos(a), sin(a)) * rad * (1.0 + float(i & 1) * 1.5) * uTexel * 3.0;
                 float ds = lin(texture(uDepth, vUV + o).r);
                 float diff = d - ds;
                 occ += clamp(diff / 0.6, 0.0, 1.0) * (1.0 - smoothstep(1.5, 4.0, diff));
             }
-            c *= 1.0 - 0.45 * occ / 8.0;
+            c *= 1.0 - 0.45 * occ / float(kTaps);
         }
 #endif
 #ifdef DEPTH_OF_FIELD
@@ -516,7 +528,7 @@ std::string Defines(unsigned features, std::initializer_list<const char*> names)
 }  // namespace
 
 GLShaderSource GLShaderSources::Lit(unsigned features) {
-    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "CAUSTICS"});
+    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "CAUSTICS", "LEAN"});
     return {std::string(kHeader) + kLitVS, head + kCommon + kLitFS};
 }
 GLShaderSource GLShaderSources::Shadow() { return {std::string(kHeader) + kShadowVS, std::string(kHeader) + kShadowFS}; }
@@ -529,7 +541,7 @@ GLShaderSource GLShaderSources::Color() {
     return {std::string(kHeader) + kColorVS, std::string(kHeader) + kCommon + kColorFS};
 }
 GLShaderSource GLShaderSources::Post(unsigned features) {
-    const std::string head = std::string(kHeader) + Defines(features, {"OCCLUSION", "DEPTH_OF_FIELD", "UNDERWATER"});
+    const std::string head = std::string(kHeader) + Defines(features, {"OCCLUSION", "DEPTH_OF_FIELD", "UNDERWATER", "LEAN"});
     return {std::string(kHeader) + kFullscreenVS, head + kPostFS};
 }
 GLShaderSource GLShaderSources::Overlay() {

@@ -21,9 +21,10 @@ struct GLShaderSource {
 class GLShaderSources {
 public:
     // Feature bits of the variants.
-    enum LitFeature : unsigned { LitShadows = 1, LitCaustics = 2 };
+    // The Lean bits trade the widest sampling for fewer taps (weak devices).
+    enum LitFeature : unsigned { LitShadows = 1, LitCaustics = 2, LitLean = 4 };
     enum WaterFeature : unsigned { WaterShadows = 1, WaterUnderside = 2, WaterDebugHeight = 4 };
-    enum PostFeature : unsigned { PostOcclusion = 1, PostDepthOfField = 2, PostUnderwater = 4 };
+    enum PostFeature : unsigned { PostOcclusion = 1, PostDepthOfField = 2, PostUnderwater = 4, PostLean = 8 };
 
     static GLShaderSource Lit(unsigned features = 0);    // meshes, instanced
     static GLShaderSource Shadow();                      // depth only, instanced
