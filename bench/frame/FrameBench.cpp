@@ -11,8 +11,9 @@
 // the scene's tick), the GL submission (collecting and submitting the 3D
 // scene, the UI's draw lists and the frame's end) and the whole frame as
 // render + glFinish, the way the yardstick reports its own. The yardstick
-// (a plain-drawn city of the same shape) runs in the same run, before and
-// after the game, and every frame is printed as a ratio of its median.
+// (a plain-drawn city of the same shape) runs in the same run, before,
+// between and after the game's states, and every frame is printed as a
+// ratio of the median of its runs.
 // Last, the late-game save is written and read back, timed.
 //
 //   brinevale_frame_bench [--frames N] [--warmup N] [--yardstick PATH|none]
@@ -230,7 +231,7 @@ public:
             r.triangles = std::max(r.triangles, st.triangles);
             r.shadowTriangles = std::max(r.shadowTriangles, st.shadowTriangles);
             r.drawCalls = std::max(r.drawCalls, st.drawCalls);
-            r.uiLists = std::max(r.uiLists, st.drawLists2D);
+            r.uiLists = std::max(r.uiLists, st.drawCommands2D);
             r.items = std::max(r.items, st.meshItems);
             r.culled = std::max(r.culled, st.culled);
             r.patches = std::max(r.patches, st.oceanPatches);
@@ -399,7 +400,7 @@ void PrintRows(const std::vector<Row>& rows, double yard) {
     std::printf("\n%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %7s | %8s %7s %6s %5s\n", "state", "preset", "frame ms",
                 "x yard", "logic ms", "submit ms", "logic+frame", "cpu ms", "tris", "shadow", "draws", "ui");
     std::printf("%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %7s | %8s %7s %6s %5s\n", "", "", "med / p90", "", "med / p90",
-                "med / p90", "med / p90", "all thr", "", "tris", "", "lists");
+                "med / p90", "med / p90", "all thr", "", "tris", "3D", "draws");
     std::printf("%s\n", std::string(150, '-').c_str());
     for (const Row& r : rows) {
         char ratio[16] = "-";
@@ -488,6 +489,8 @@ int main(int argc, char** argv) {
         measureAll("title");
         EnterPlayAfterTutorial(b);
         measureAll("tutorial");
+        // The reference again between the states: the machine's load drifts.
+        if (auto y = RunYardstick(yardstick, width, height)) yards.push_back(*y);
         GrowLateGame(b);
         if (logicFrames > 0) {
             const auto t0 = Clock::now();

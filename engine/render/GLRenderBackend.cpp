@@ -883,6 +883,9 @@ void GLRenderBackend::FinishFrame() {
     if (!d.ready || !d.haveFrame) return;
     d.DrawOverlay(d.frameW, d.frameH, 1.0f);
     list_.stats.drawLists2D = static_cast<int>(d.overlayCount);
+    int commands = 0;
+    for (size_t i = 0; i < d.overlayCount; ++i) commands += static_cast<int>(d.overlay[i].commands.size());
+    list_.stats.drawCommands2D = commands;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
     glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
