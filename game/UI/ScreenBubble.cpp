@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/CameraController.h"
+#include "Core/GameManager.h"
 #include "UI/UILinks.h"
 #include "UI/UIManager.h"
 #include "UI/UIPopup.h"
@@ -55,7 +56,11 @@ void ScreenBubble::LateUpdate() {
 
 bool ScreenBubble::Place() {
     engine::Camera* cam = nullptr;
-    if (auto* cc = scene().FindObjectOfType<CameraController>()) cam = cc->Cam();
+    // The hub's camera controller when there is a hub: searching the scene
+    // for it in every bubble's every frame was a noticeable share of a
+    // late-game frame's logic.
+    const GameManager* hub = GameManager::I();
+    if (CameraController* cc = hub && hub->Cam() ? hub->Cam() : scene().FindObjectOfType<CameraController>()) cam = cc->Cam();
     if (!cam) cam = engine::Camera::Main();
     engine::GameObject* a = anchor_.Get();
     if (!cam || !a || !rect_) return false;
