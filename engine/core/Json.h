@@ -32,7 +32,10 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
-// Parses text; false with a message (no exception) on malformed input.
+// Arrays and objects nested deeper than this are refused by ParseJson.
+inline constexpr int kMaxJsonDepth = 512;
+// Parses text; false with a message (no exception) on malformed input,
+// which includes nesting deeper than kMaxJsonDepth.
 bool ParseJson(const std::string& text, Json& out, std::string* error = nullptr);
 // Compact text of a value.
 std::string DumpJson(const Json& j);
