@@ -1,5 +1,7 @@
 #include "Ads/AdButton.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "Ads/AdService.h"
@@ -9,6 +11,7 @@
 #include "Core/SaveData.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -62,7 +65,8 @@ float AdButton::Remaining() const {
     const SaveData* save = AdService::ActiveSave();
     if (!save) return 0;
     int64_t left = save->AdCooldownUntil(static_cast<int>(placement)) - engine::Time::WallClock();
-    return left > 0 ? static_cast<float>(left) : 0.0f;
+    // A clock set back must not stretch the wait past one whole cooldown.
+    return left > 0 ? std::min(static_cast<float>(left), cooldownSeconds) : 0.0f;
 }
 
 std::string AdButton::CountdownText(float seconds) {
@@ -98,7 +102,8 @@ void AdButton::Grant() {
     // The cooldown is stored before the reward runs.
     if (cooldownSeconds > 0) {
         if (SaveData* save = AdService::ActiveSave())
-            save->SetAdCooldown(static_cast<int>(placement), engine::Time::WallClock() + static_cast<int64_t>(cooldownSeconds));
+            save->SetAdCooldown(static_cast<int>(placement),
+                                engine::Time::WallClock() + engine::SecondsToInt64(cooldownSeconds));
     }
     if (reward_) reward_();
 }
