@@ -1,7 +1,5 @@
 #include "Ads/AdButton.h"
 
-#include <algorithm>
-
 #include <cmath>
 
 #include "Ads/AdService.h"
@@ -65,8 +63,7 @@ float AdButton::Remaining() const {
     const SaveData* save = AdService::ActiveSave();
     if (!save) return 0;
     int64_t left = save->AdCooldownUntil(static_cast<int>(placement)) - engine::Time::WallClock();
-    // A clock set back must not stretch the wait past one whole cooldown.
-    return left > 0 ? std::min(static_cast<float>(left), cooldownSeconds) : 0.0f;
+    return left > 0 ? static_cast<float>(left) : 0.0f;
 }
 
 std::string AdButton::CountdownText(float seconds) {

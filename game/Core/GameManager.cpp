@@ -424,11 +424,31 @@ void GameManager::ClampTimers() {
     if (!save_) return;
     SaveData& s = *save_;
     const int64_t now = engine::Time::WallClock();
+    // Set back while the game runs: every end moves back by the same span,
+    // so each timer keeps exactly the time it had left.
+    if (lastClock_ > now) {
+        const int64_t back = lastClock_ - now;
+        auto shift = [back](int64_t& t) {
+            if (t > std::numeric_limits<int64_t>::min() + back) t -= back;
+        };
+        shift(s.boostEndUnix);
+        shift(s.luckyEndUnix);
+        if (!s.researching.empty()) shift(s.researchEndUnix);
+        for (int64_t& c : s.adCooldowns) shift(c);
+        for (ExpeditionSave& e : s.expeditions) {
+            shift(e.startUnix);
+            shift(e.endUnix);
+        }
+    }
+    lastClock_ = now;
+    // Across runs the span is not known; no timer runs longer than its
+    // whole length from now.
     auto cap = [now](int64_t& end, int64_t length) {
         if (end - now > length) end = now + length;
     };
     cap(s.boostEndUnix, kMaxBoostSeconds);
     cap(s.luckyEndUnix, kMaxLuckySeconds);
+    for (int64_t& c : s.adCooldowns) cap(c, kMaxAdCooldownSeconds);
     // The running research lasts at most its tech's time (relics only
     // shorten it); a second of slack covers the rounding at its start.
     if (!s.researching.empty())

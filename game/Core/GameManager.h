@@ -91,6 +91,9 @@ public:
     // stretch them past this either.
     static constexpr int64_t kMaxBoostSeconds = 3600;
     static constexpr int64_t kMaxLuckySeconds = 3600;
+    // Reward-offer cooldowns are shared by placement; none is longer than
+    // this (seconds).
+    static constexpr int64_t kMaxAdCooldownSeconds = 3600;
 
     GameManager();
     ~GameManager() override;
@@ -205,9 +208,10 @@ public:
     // from now.
     void StartBoost(float seconds);
     // Keeps every wall-clock timer of the save within its whole length from
-    // now (boost, lucky time, the running research, voyages), so a clock
-    // set back does not stretch them by the same span. Runs at start-up and
-    // every frame.
+    // now (boost, lucky time, ad cooldowns, the running research, voyages), so a clock
+    // set back does not stretch them by the same span; a clock set back
+    // while the game runs moves every end back by that span (ad cooldowns
+    // too). Runs at start-up and every frame.
     void ClampTimers();
 
     // --- Packs and offline earnings --------------------------------------
@@ -243,6 +247,7 @@ private:
     bool offlineClaimed_ = false;
     float autosaveTimer_ = 0;
     Cost pendingOffline_;
+    int64_t lastClock_ = 0;  // the wall clock ClampTimers saw last
 
     RaftGrid* raft_ = nullptr;
     HookController* hooks_ = nullptr;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <type_traits>
 
+#include "Data/DataCheck.h"
 #include "Data/GameConfig.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
@@ -222,7 +223,9 @@ SaveData SaveSystem::NewGame(const GameConfig& config) {
     SaveData s;
     s.raftLevel = 1;
     s.resources = config.startResources;
-    const int r = config.startRadius;
+    // Content checks refuse a larger radius; the clamp keeps a start from
+    // making millions of tiles all the same.
+    const int r = std::clamp(config.startRadius, 0, DataCheck::kMaxStartRadius);
     for (int i = -r; i <= r; ++i)
         for (int j = -r; j <= r; ++j) s.tiles.push_back({i, j});
     s.lastSaveUnix = 0;
