@@ -15,13 +15,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Audio/SoundLibrary.h"
 #include "Data/DataCheck.h"
 #include "DemoScene.h"
 #include "DevTools/AutoPlayer.h"
+#include "Platform/TapTapSettings.h"
 #include "StartupReport.h"
 #include "Scene/GameScene.h"
+#include "Story/RaftFigures.h"
+#include "Story/StoryLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/CommandLine.h"
@@ -115,6 +119,23 @@ void AttachSystems(engine::App& app, engine::Scene& scene, bool headless) {
     app.AddShutdownHook([] { engine::AudioSystem::Shutdown(); });
 }
 
+// Checks of the content files the game layer reads itself, for --check-data.
+std::vector<game::DataCheck::FileCheck> GameFileChecks() {
+    return {
+        [](const std::string& dir, std::vector<std::string>& p) { game::StoryLibrary::Load(dir, &p); },
+        [](const std::string& dir, std::vector<std::string>& p) { game::RaftFigures::Load(dir, &p); },
+        [](const std::string& dir, std::vector<std::string>& p) {
+            const std::string rel = std::string(game::TapTapSettings::ResourcePath) + ".json";
+            const std::string path = engine::Files::Join(dir, rel);
+            if (!engine::Files::Exists(path)) return;
+            std::string text, error;
+            game::TapTapSettings settings;
+            if (!engine::Files::ReadAll(path, text, &error) || !game::TapTapSettings::Parse(text, settings, &error))
+                p.push_back(rel + ": " + error);
+        },
+    };
+}
+
 // The usage text: on stdout when asked for, on stderr after a mistake.
 void Usage(const char* argv0, std::FILE* out = stderr) {
     std::fprintf(out, "usage: %s [options]\n", argv0);
@@ -176,7 +197,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (opt.checkData) return game::DataCheck::Run(engine::Files::ContentDir());
+    if (opt.checkData) return game::DataCheck::Run(engine::Files::ContentDir(), GameFileChecks());
+    // Content that cannot be played (a start square of millions of tiles,
+    // no raft levels, ...) would hang or break the game: refuse it with the
+    // lines --check-data prints.
+    if (!opt.demoScene) {
+        const std::vector<std::string> blocking = game::DataCheck::BlockingProblems(engine::Files::ContentDir());
+        if (!blocking.empty()) {
+            for (const std::string& p : blocking) std::fprintf(stderr, "%s\n", p.c_str());
+            std::fprintf(stderr, "%s: the content in '%s' cannot be played; not starting (see --check-data)\n",
+                         argv[0], engine::Files::ContentDir().c_str());
+            return 1;
+        }
+    }
 
     engine::Scene scene;
     engine::App app(scene);
