@@ -114,6 +114,16 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     for (ResourceType t : ResourceInfo::All) ui->resourceIcons[static_cast<int>(t)] = engine::Sprites::Get(ResourceInfo::Key(t));
     ui->foodIcon = engine::Sprites::Get("food");
 
+    // Storm vignette: dark edges over the sea but under the HUD, so the
+    // readouts in the corners stay legible; transparent until the weather
+    // sets it.
+    GameObject& vignette = Layer(*root, "StormVignette");
+    ui->stormVignette = vignette.AddComponent<engine::CanvasGroup>();
+    ui->stormVignette->SetBlocksRaycasts(false);
+    auto* vig = vignette.AddComponent<Image>();
+    vig->SetSprite("ui/vignette");
+    vig->SetRaycastTarget(false);
+
     // The HUD keeps clear of notches; everything else covers the screen.
     GameObject& safe = Layer(*root, "SafeArea");
     safe.AddComponent<SafeArea>();
@@ -125,14 +135,6 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
 
     GameObject& bubbles = Layer(*root, "Bubbles");
     ui->bubbleLayer = bubbles.GetComponent<RectTransform>();
-
-    // Storm vignette: dark edges, transparent until the weather sets it.
-    GameObject& vignette = Layer(*root, "StormVignette");
-    ui->stormVignette = vignette.AddComponent<engine::CanvasGroup>();
-    ui->stormVignette->SetBlocksRaycasts(false);
-    auto* vig = vignette.AddComponent<Image>();
-    vig->SetSprite("ui/vignette");
-    vig->SetRaycastTarget(false);
 
     GameObject& popups = Layer(*root, "Popups");
     BuildPopups(*ui, popups);
@@ -215,6 +217,15 @@ void UISceneBuilder::BuildHud(UIManager& ui, GameObject& safe) {
     settings->gameObject().GetComponent<RectTransform>()->Place({1, 1}, {-24, -20}, {84, 84});
     if (auto* icon = settings->transform().Find("Icon")) icon->gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {54, 54});
     hud->settingsButton = settings;
+    // The trophy sits under the settings, top right, where the achievement
+    // toast tells the player to look.
+    engine::Button* trophy = UIKit::CardButton(hudGo, "Achievements", "trophy", "", UIKit::CardColor(), UIKit::InkColor());
+    trophy->gameObject().GetComponent<RectTransform>()->Place({1, 1}, {-24, -128}, {84, 84});
+    if (auto* icon = trophy->transform().Find("Icon")) icon->gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {56, 56});
+    hud->achievementButton = trophy;
+    hud->achievementBadge = UIKit::Badge(trophy->gameObject(), "", 48, &hud->achievementBadgeText);
+    // On its left corner, clear of the settings button above.
+    hud->achievementBadge->GetComponent<RectTransform>()->Place({0, 1}, {-14, 10}, {48, 36});
     auto* counters = Row(hudGo, "Counters", {1, 1}, {-126, -26}, {896, 72}, 12, TextAnchor::UpperRight);
     for (ResourceType t : ResourceInfo::All) {
         Image* chip = UIKit::Chip(counters->gameObject(), "Counter_" + ResourceInfo::Key(t));
@@ -249,8 +260,6 @@ void UISceneBuilder::BuildHud(UIManager& ui, GameObject& safe) {
     hud->shopButton = card("Shop", "gold", "商店");
     hud->relicButton = card("Relics", "relic", "遗物");
     hud->relicBadge = UIKit::Badge(hud->relicButton->gameObject(), "!");
-    hud->achievementButton = card("Achievements", "trophy", "成就");
-    hud->achievementBadge = UIKit::Badge(hud->achievementButton->gameObject(), "", 48, &hud->achievementBadgeText);
     hud->supplyButton = card("Supplies", "item", "补给");
 
     // Build, expand and upgrade: the big buttons at the bottom right.
