@@ -332,7 +332,10 @@ void UISceneBuilder::BuildToast(UIManager& ui, GameObject& root) {
     toast->group = layer.AddComponent<engine::CanvasGroup>();
     toast->group->SetBlocksRaycasts(false);
     Image* panel = UIKit::Panel(layer, "Panel", {0.07f, 0.1f, 0.18f, 0.92f}, 1000);
-    panel->Rect()->Place({0.5f, 1}, {0, -250}, {1000, 78});
+    // The toasts' band: low in the middle, above the action buttons, the
+    // dive and fishing buttons and the title's sign-in button, below the
+    // banner's band; the top is left to the hints and the panels' headers.
+    panel->Rect()->Place({0.5f, 0}, {0, kToastBandBottom}, {1000, 78});
     panel->SetOutline({1, 1, 1, 0.15f}, 2);
     panel->SetShadow({0, 0, 0, 0.3f}, {0, -4}, 14);
     toast->panel = panel->Rect();
@@ -347,7 +350,9 @@ void UISceneBuilder::BuildBanner(UIManager& ui, GameObject& root) {
     Banner* banner = layer.AddComponent<Banner>();
     banner->group = layer.AddComponent<engine::CanvasGroup>();
     banner->group->SetBlocksRaycasts(false);
-    RectTransform& content = UIKit::Element(layer, "Content", {0.5f, 0.5f}, {0, 40}, {1100, 420});
+    // The banner's band: the middle of the screen, between the hints' band
+    // at the top and the toasts' band below.
+    RectTransform& content = UIKit::Element(layer, "Content", {0.5f, 0.5f}, {0, kBannerRise}, {1100, 420});
     banner->content = &content;
     Image* rays = UIKit::Panel(content.gameObject(), "Rays", {1, 0.92f, 0.5f, 0.9f}, 0);
     rays->SetSprite("ui/rays");
@@ -355,18 +360,19 @@ void UISceneBuilder::BuildBanner(UIManager& ui, GameObject& root) {
     banner->rays = rays->Rect();
     banner->raysImage = rays;
     Image* ribbon = UIKit::Panel(content.gameObject(), "Ribbon", {1, 0.72f, 0.15f, 1}, 40);
-    ribbon->Rect()->Place({0.5f, 0.5f}, {0, 60}, {880, 124});
+    ribbon->Rect()->Place({0.5f, 0.5f}, {0, 56}, {880, 110});
     ribbon->SetGradient({0.85f, 0.55f, 0.1f, 1});
     ribbon->SetOutline({1, 1, 1, 0.85f}, 4);
     ribbon->SetShadow({0, 0, 0, 0.35f}, {0, -8}, 20);
     banner->ribbon = ribbon;
-    banner->titleText = UIKit::Label(ribbon->gameObject(), "Title", "", 64, kWhite, TextAnchor::MiddleCenter, true);
+    banner->titleText = UIKit::Label(ribbon->gameObject(), "Title", "", 60, kWhite, TextAnchor::MiddleCenter, true);
     banner->titleText->SetOutline({0.3f, 0.15f, 0.02f, 0.7f}, 3);
     Image* sub = UIKit::Panel(content.gameObject(), "SubtitleBack", {0.05f, 0.08f, 0.16f, 0.8f}, 28);
-    sub->Rect()->Place({0.5f, 0.5f}, {0, -70}, {820, 120});
+    sub->Rect()->Place({0.5f, 0.5f}, {0, -62}, {820, 100});
     banner->subtitleText = UIKit::Label(sub->gameObject(), "Subtitle", "", 34, kWhite, TextAnchor::MiddleCenter, true);
     banner->subtitleText->SetWrap(true);
-    banner->subtitleText->Rect()->Stretch(24, 8, 24, 8);
+    banner->subtitleText->Rect()->Stretch(24, 6, 24, 6);
+    banner->subtitleText->SetShrinkToFit(22);
     ui.banner = banner;
 }
 
