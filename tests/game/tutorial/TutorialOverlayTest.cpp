@@ -166,7 +166,7 @@ TEST(TutorialMaskHole, UnconvertibleRectangleHidesTheMask) {
 // --- The view in forced steps ----------------------------------------------------------------
 
 TEST(TutorialViewForced, HoleUnderThePanelMovesItToTheBottomAndBack) {
-    // The top panel spans x 410..1510 and y 780..930 on this screen; holes
+    // The top panel spans x 410..1510 and y 702..852 on this screen; holes
     // count as under it within 30 px.
     struct Case {
         UIRect hole;
@@ -174,8 +174,8 @@ TEST(TutorialViewForced, HoleUnderThePanelMovesItToTheBottomAndBack) {
     };
     const Case cases[] = {
         {{900, 800, 100, 60}, true},  {{100, 100, 50, 50}, false}, {{1539, 850, 40, 40}, true},
-        {{1541, 850, 40, 40}, false}, {{900, 711, 40, 40}, true},  {{900, 709, 40, 40}, false},
-        {{900, 959, 40, 40}, true},   {{900, 961, 40, 40}, false},
+        {{1541, 850, 40, 40}, false}, {{900, 633, 40, 40}, true},  {{900, 631, 40, 40}, false},
+        {{900, 881, 40, 40}, true},   {{900, 883, 40, 40}, false},
     };
     OverlayScene g;
     TutorialView& v = g.View();
