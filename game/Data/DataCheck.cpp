@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Data/GameConfig.h"
+#include "Data/IconCheck.h"
 #include "engine/core/Files.h"
 
 namespace game {
@@ -12,6 +13,7 @@ int DataCheck::Run(const std::string& contentDir) {
     const std::string dir = contentDir.empty() ? engine::Files::ContentDir() : contentDir;
     std::vector<std::string> problems;
     GameConfig cfg = GameConfig::Load(dir, &problems);
+    IconCheck::Run(cfg, problems);
     for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!problems.empty()) {
         std::fprintf(stderr, "%s: %zu content problem%s\n", dir.c_str(), problems.size(),

@@ -18,6 +18,7 @@
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageRGBA.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISystem.h"
 
 namespace test {
@@ -29,6 +30,9 @@ public:
         gl_ = engine::OffscreenGL::Create(width, height, &why_);
         if (gl_ && !backend_.Init(&why_)) gl_.reset();
     }
+    ~LookShot() { engine::UIAtlas::I().ForgetRenderer(&backend_); }
+    LookShot(const LookShot&) = delete;
+    LookShot& operator=(const LookShot&) = delete;
     bool Ready() const { return gl_ != nullptr; }
     const std::string& Why() const { return why_; }
 

@@ -1,0 +1,149 @@
+// What the player sees on real game screens: every build card and the
+// building info panel show their building's own picture (docs/build-panel.png),
+// the trophy sits top right where the achievement toast points, and the storm
+// vignette darkens the sea but not the HUD. Frames under SDL's offscreen GL
+// driver; the picture tests are skipped without GL 3.3.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "Core/AchievementManager.h"
+#include "Core/GameManager.h"
+#include "Core/SaveSystem.h"
+#include "Data/GameConfig.h"
+#include "HeadlessGame.h"
+#include "LookShot.h"
+#include "UI/BuildCard.h"
+#include "UI/BuildPanel.h"
+#include "UI/HUD.h"
+#include "UI/ResourceCounter.h"
+#include "UI/TitleScreen.h"
+#include "UI/Toast.h"
+#include "UI/UILinks.h"
+#include "UI/UIManager.h"
+#include "UI/UIPopup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIScreen.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+
+// The real game scene past the tutorial, at a raft level, on a screen.
+class LookGame : public test::HeadlessGame {
+public:
+    explicit LookGame(glm::vec2 size) {
+        game::UIPopup::SetOpenCount(0);
+        engine::Input::SetScreenSize(size);
+        engine::UIScreen::SetSize(size);
+        engine::UIScreen::ClearSafeArea();
+    }
+    ~LookGame() {
+        game::UIPopup::SetOpenCount(0);
+        game::UILinks::Reset();
+        engine::UIScreen::ClearSize();
+    }
+    void Begin(int raftLevel) {
+        game::SaveData save = game::SaveSystem::NewGame(game::GameConfig::Load());
+        save.tutorialStep = 6;
+        save.raftLevel = raftLevel;
+        save.storySeen = {"prologue", "ch1", "ch2", "ch3", "ch4", "ch5"};
+        save.resources = {99999, 9999, 999, 99999};
+        WriteSaveFile(save, WallClock());
+        Start();
+        Step();
+        if (auto* title = Scene().FindObjectOfType<game::TitleScreen>(true)) title->gameObject().SetActive(false);
+        Hub().BeginGameplay();
+        StepSeconds(1.0f);
+        for (int i = 0; i < 40 && UI().toast->Current(); ++i) StepSeconds(0.5f);
+    }
+    game::UIManager& UI() { return *Scene().FindObjectOfType<game::UIManager>(true); }
+};
+
+TEST(LookBuildPanel, EveryCardShowsItsBuildingsOwnPicture) {
+    test::LookShot shot(1920, 1080);
+    LookGame g({1920, 1080});
+    g.Begin(12);
+    g.UI().ShowBuildPanel();
+    g.StepSeconds(0.6f);
+    game::BuildPanel& panel = *g.UI().buildPanel;
+    const engine::Sprite* generic = engine::Sprites::Get("building");
+    std::set<const engine::Sprite*> seen;
+    size_t cards = 0;
+    for (int tab = 0; tab < 6; ++tab) {
+        panel.SetTab(tab);
+        g.Step();
+        for (game::BuildCard* card : panel.Cards()) {
+            if (!card->gameObject().ActiveSelf() || !card->Def()) continue;
+            SCOPED_TRACE(card->Def()->id);
+            ++cards;
+            const engine::Sprite* s = card->icon->GetSprite();
+            ASSERT_NE(s, nullptr);
+            EXPECT_NE(s, generic);
+            EXPECT_EQ(s->name, card->Def()->icon);
+            seen.insert(s);
+        }
+        if (tab == 0 && shot.Ready()) shot.Take(g.Scene(), test::LookShot::Docs("build-panel.png"));
+    }
+    EXPECT_EQ(cards, g.Hub().Config().buildings.size());
+    EXPECT_EQ(seen.size(), cards) << "two cards share a picture";
+}
+
+TEST(LookHud, TheTrophySitsTopRightWhereTheToastPoints) {
+    for (glm::vec2 size : {glm::vec2(1920, 1080), glm::vec2(1280, 720), glm::vec2(1024, 768)}) {
+        LookGame g(size);
+        g.Begin(4);
+        engine::UISystem::UpdateLayout(g.Scene());
+        game::HUD& hud = *g.UI().Hud();
+        ASSERT_TRUE(hud.achievementButton->gameObject().ActiveInHierarchy());
+        engine::UIRect r = hud.achievementButton->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GT(r.x, size.x * 0.75f);
+        EXPECT_GT(r.y, size.y * 0.6f);
+        EXPECT_NE(std::string(game::AchievementManager::kReachedToastClose).find("点击右上角奖杯领取奖励"), std::string::npos);
+    }
+}
+
+TEST(LookHud, TheStormVignetteLeavesTheHudCornersAlone) {
+    test::LookShot shot(1280, 720);
+    if (!shot.Ready()) GTEST_SKIP() << "no GL 3.3 context: " << shot.Why();
+    LookGame g({1280, 720});
+    g.Begin(4);
+    game::UIManager& ui = g.UI();
+    // Built under the HUD...
+    ASSERT_LT(ui.stormVignette->transform().SiblingIndex(), ui.Hud()->transform().Parent()->SiblingIndex());
+    // ...so at full strength the settings button in the top right corner
+    // reads as it does in calm weather, while the sea at the edge darkens.
+    engine::UIRect chip = ui.Hud()->settingsButton->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    auto probe = [&](const engine::ImageRGBA& f, int x, int y) {
+        uint8_t px[4];
+        f.Pixel(x, f.height - 1 - y, px);
+        return px[0] + px[1] + px[2];
+    };
+    // The weather sets the strength every frame: set it after the frame.
+    g.Step();
+    ui.SetStormVignette(0);
+    engine::ImageRGBA calm = shot.Take(g.Scene());
+    ui.SetStormVignette(1);
+    engine::ImageRGBA storm = shot.Take(g.Scene(), test::LookShot::Docs("storm-hud.png"));
+    const int cx = static_cast<int>(chip.x + 10), cy = static_cast<int>(chip.y + chip.height * 0.5f);
+    EXPECT_NEAR(probe(storm, cx, cy), probe(calm, cx, cy), 12);
+    // The sea along the left edge, between the HUD's rows, darkens.
+    auto edge = [&](const engine::ImageRGBA& f) {
+        int sum = 0, n = 0;
+        for (int y = 330; y < 400; y += 5)
+            for (int x = 0; x < 12; x += 3) sum += probe(f, x, y), ++n;
+        return sum / n;
+    };
+    EXPECT_LT(edge(storm), edge(calm) * 0.8f);
+}
+
+}  // namespace
