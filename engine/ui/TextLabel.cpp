@@ -82,9 +82,10 @@ const TextLayout& TextLabel::LayoutFor(float width, float height, float pixelSca
     s.bold = bold_;
     c.layout.Build(items_, s);
     // Shrink in small steps until the text fits or the floor is reached.
-    while (shrinkMin_ > 0 && s.fontSize > shrinkMin_ &&
+    const float floor = fontSize_ * shrinkMin_;
+    while (shrinkMin_ > 0 && s.fontSize > floor &&
            (c.layout.Width() > s.maxWidth + 0.5f || c.layout.Height() > s.maxHeight + 0.5f)) {
-        s.fontSize = std::max(shrinkMin_, s.fontSize * 0.92f);
+        s.fontSize = std::max(floor, s.fontSize * 0.92f);
         c.layout.Build(items_, s);
     }
     drawnSize_ = s.fontSize;
@@ -96,10 +97,10 @@ const TextLayout& TextLabel::LayoutFor(float width, float height, float pixelSca
     return c.layout;
 }
 
-void TextLabel::SetShrinkToFit(float minFontSize) {
-    minFontSize = std::max(0.0f, minFontSize);
-    if (minFontSize == shrinkMin_) return;
-    shrinkMin_ = minFontSize;
+void TextLabel::SetShrinkToFit(float minScale) {
+    minScale = std::isfinite(minScale) ? std::clamp(minScale, 0.0f, 1.0f) : 0.0f;
+    if (minScale == shrinkMin_) return;
+    shrinkMin_ = minScale;
     ++version_;
 }
 

@@ -45,9 +45,9 @@ public:
     Overflow GetOverflow() const { return overflow_; }
     void SetOverflow(Overflow o);
     // Shrink to fit: when the text at FontSize does not fit the rectangle,
-    // it is laid out smaller, down to `minFontSize` (0 turns it off).
+    // it is laid out smaller, down to `minScale` × FontSize (0 turns it off).
     float ShrinkMin() const { return shrinkMin_; }
-    void SetShrinkToFit(float minFontSize);
+    void SetShrinkToFit(float minScale);
     // The font size the text is drawn at (FontSize unless shrunk).
     float DrawnFontSize() { Layout(); return drawnSize_; }
     // Whether the laid-out text stays inside the rectangle (a little slack

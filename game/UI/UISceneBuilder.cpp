@@ -372,7 +372,7 @@ void UISceneBuilder::BuildBanner(UIManager& ui, GameObject& root) {
     banner->subtitleText = UIKit::Label(sub->gameObject(), "Subtitle", "", 34, kWhite, TextAnchor::MiddleCenter, true);
     banner->subtitleText->SetWrap(true);
     banner->subtitleText->Rect()->Stretch(24, 6, 24, 6);
-    banner->subtitleText->SetShrinkToFit(22);
+    banner->subtitleText->SetShrinkToFit(0.65f);
     ui.banner = banner;
 }
 

@@ -5,6 +5,7 @@
 // driver; the picture tests are skipped without GL 3.3.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -18,6 +19,8 @@
 #include "UI/BuildPanel.h"
 #include "UI/HUD.h"
 #include "UI/ResourceCounter.h"
+#include "UI/ShopPanel.h"
+#include "UI/WarehousePanel.h"
 #include "UI/TitleScreen.h"
 #include "UI/Toast.h"
 #include "UI/UILinks.h"
@@ -96,6 +99,42 @@ TEST(LookBuildPanel, EveryCardShowsItsBuildingsOwnPicture) {
     }
     EXPECT_EQ(cards, g.Hub().Config().buildings.size());
     EXPECT_EQ(seen.size(), cards) << "two cards share a picture";
+}
+
+// The warehouse and the shop use their whole window: the grid on the left,
+// the selected entry's detail card on the right.
+TEST(LookPanels, TheWarehouseAndTheShopFillTheirWindows) {
+    test::LookShot shot(1920, 1080);
+    LookGame g({1920, 1080});
+    g.Begin(6);
+    game::UIManager& ui = g.UI();
+    struct Case {
+        const char* name;
+        game::UIPopup* popup;
+        engine::GameObject* detail;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"warehouse", ui.warehousePanel, ui.warehousePanel->detail, [&] { ui.ShowWarehouse(game::WarehousePanel::Rods); }},
+        {"shop", ui.shopPanel, ui.shopPanel->detail->transform().Parent()->Find("DetailIdle") ? &ui.shopPanel->detail->transform().Parent()->Find("DetailIdle")->gameObject() : nullptr,
+         [&] { ui.ShowShop(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        g.StepSeconds(0.6f);
+        engine::UISystem::UpdateLayout(g.Scene());
+        if (shot.Ready()) shot.Keep(g.Scene(), c.name);
+        ASSERT_NE(c.detail, nullptr);
+        ASSERT_TRUE(c.detail->ActiveInHierarchy());
+        engine::UIRect window = c.popup->window->ScreenRect();
+        engine::UIRect card = c.detail->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GT(card.x, window.x + window.width * 0.4f);
+        EXPECT_GT(card.XMax(), window.XMax() - window.width * 0.08f);
+        EXPECT_GT(card.height, window.height * 0.6f);
+        c.popup->Close();
+        g.StepSeconds(0.4f);
+    }
 }
 
 TEST(LookHud, TheTrophySitsTopRightWhereTheToastPoints) {
