@@ -18,6 +18,7 @@
 #include "UI/BuildCard.h"
 #include "UI/BuildPanel.h"
 #include "UI/HUD.h"
+#include "UI/ExpeditionResultPopup.h"
 #include "UI/ResourceCounter.h"
 #include "UI/ShopPanel.h"
 #include "UI/WarehousePanel.h"
@@ -135,6 +136,43 @@ TEST(LookPanels, TheWarehouseAndTheShopFillTheirWindows) {
         c.popup->Close();
         g.StepSeconds(0.4f);
     }
+}
+
+// A voyage's haul of common items (漂流瓶 in its near-white quality colour)
+// reads on a dark tray, not white on the light window.
+TEST(LookPanels, AVoyagesCommonLootReadsOnItsTray) {
+    test::LookShot shot(1280, 720);
+    if (!shot.Ready()) GTEST_SKIP() << "no GL 3.3 context: " << shot.Why();
+    LookGame g({1280, 720});
+    g.Begin(8);
+    game::ExpeditionResultPopup* popup = g.Scene().FindObjectOfType<game::ExpeditionResultPopup>(true);
+    ASSERT_NE(popup, nullptr);
+    game::ExpeditionManager::Result r;
+    r.resources = {120, 40, 0, 300};
+    const game::ItemDefinition* bottle = g.Hub().Config().GetAnyItem("message_bottle");
+    ASSERT_NE(bottle, nullptr);
+    r.items.push_back({bottle, 3});
+    popup->Show(r);
+    g.StepSeconds(0.6f);
+    engine::UISystem::UpdateLayout(g.Scene());
+    engine::ImageRGBA frame = shot.Take(g.Scene());
+    shot.Keep(g.Scene(), "voyage-loot");
+    // Behind the loot line the window is dark, so the pale name contrasts.
+    engine::UIRect loot = popup->lootText->Rect()->ScreenRect();
+    uint8_t px[4];
+    frame.Pixel(static_cast<int>(loot.x + 6), frame.height - 1 - static_cast<int>(loot.y + loot.height * 0.5f), px);
+    EXPECT_LT(px[0] + px[1] + px[2], 3 * 90);
+}
+
+// Before the colony unlocks, the food-rate chip is gone, not an empty pill.
+TEST(LookHud, NoEmptyFoodRatePillBeforeTheColony) {
+    LookGame g({1280, 720});
+    g.Begin(1);
+    g.StepSeconds(0.5f);
+    game::HUD& hud = *g.UI().Hud();
+    ASSERT_FALSE(game::UILinks::Ask(game::UILinks::I().colonyUnlocked));
+    engine::GameObject& chip = hud.foodRateText->transform().Parent()->gameObject();
+    EXPECT_FALSE(chip.ActiveSelf());
 }
 
 TEST(LookHud, TheTrophySitsTopRightWhereTheToastPoints) {
