@@ -18,7 +18,9 @@
 #include "UI/BuildCard.h"
 #include "UI/BuildPanel.h"
 #include "UI/HUD.h"
+#include "UI/ExpeditionPanel.h"
 #include "UI/ExpeditionResultPopup.h"
+#include "UI/RelicPanel.h"
 #include "UI/ResourceCounter.h"
 #include "UI/ShopPanel.h"
 #include "UI/WarehousePanel.h"
@@ -162,6 +164,51 @@ TEST(LookPanels, AVoyagesCommonLootReadsOnItsTray) {
     uint8_t px[4];
     frame.Pixel(static_cast<int>(loot.x + 6), frame.height - 1 - static_cast<int>(loot.y + loot.height * 0.5f), px);
     EXPECT_LT(px[0] + px[1] + px[2], 3 * 90);
+}
+
+// Every region's pin, 亚特兰蒂斯遗迹 included, stays on the map with its
+// name inside the pin.
+TEST(LookPanels, MapPinsStayOnTheMap) {
+    test::LookShot shot(1280, 720);
+    LookGame g({1280, 720});
+    g.Begin(12);
+    game::UIManager& ui = g.UI();
+    ui.ShowExpeditions();
+    g.StepSeconds(0.6f);
+    engine::UISystem::UpdateLayout(g.Scene());
+    if (shot.Ready()) shot.Keep(g.Scene(), "expeditions");
+    game::ExpeditionPanel& panel = *ui.expeditionPanel;
+    engine::UIRect map = panel.map->ScreenRect();
+    int pins = 0;
+    for (size_t i = 0; i < panel.map->transform().ChildCount(); ++i) {
+        engine::Transform* t = panel.map->transform().Child(i);
+        if (t->gameObject().Name().rfind("Pin_", 0) != 0) continue;
+        ++pins;
+        SCOPED_TRACE(t->gameObject().Name());
+        engine::UIRect r = t->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(r.x, map.x - 0.5f);
+        EXPECT_LE(r.XMax(), map.XMax() + 0.5f);
+        EXPECT_GE(r.y, map.y - 0.5f);
+        EXPECT_LE(r.YMax(), map.YMax() + 0.5f);
+        auto* label = t->Find("Label") ? t->Find("Label")->gameObject().GetComponent<engine::TextLabel>() : nullptr;
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->Fits(2.0f)) << label->Text();
+    }
+    EXPECT_EQ(pins, static_cast<int>(g.Hub().Config().regions.size()));
+    // The region's loot line (漂流瓶 in its near-white colour) reads on a
+    // dark tray.
+    if (shot.Ready()) {
+        engine::ImageRGBA frame = shot.Take(g.Scene());
+        engine::UIRect rewards = panel.regionRewards->Rect()->ScreenRect();
+        uint8_t px[4];
+        frame.Pixel(static_cast<int>(rewards.XMax() - 10), frame.height - 1 - static_cast<int>(rewards.y + 10), px);
+        EXPECT_LT(px[0] + px[1] + px[2], 3 * 90);
+    }
+    panel.Close();
+    g.StepSeconds(0.4f);
+    ui.ShowRelicPanel();
+    g.StepSeconds(0.6f);
+    if (shot.Ready()) shot.Keep(g.Scene(), "relics");
 }
 
 // Before the colony unlocks, the food-rate chip is gone, not an empty pill.
