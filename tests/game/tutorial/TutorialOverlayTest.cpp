@@ -240,3 +240,34 @@ TEST(TutorialViewPanel, ShowSpringsInOnceThenNudgesAndHideDeactivates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target just above the instruction panel: resting below it, the hand
+// would lie on the text, so it points from above instead; a target far from
+// the panel keeps the usual pose.
+TEST(TutorialViewHand, FlipsAboveATargetRatherThanCoverTheText) {
+    OverlayScene g;
+    TutorialView& v = g.View();
+    v.Show();
+    g.Step();
+    const engine::RectTransform& panel = *v.panel;
+    const glm::vec2 parent = panel.ParentRect()->Size();
+    const glm::vec2 centre(0, parent.y * 0.5f + panel.AnchoredPosition().y - panel.Size().y * 0.5f);
+    struct Case {
+        glm::vec2 target;
+        bool flipped;
+    };
+    const Case cases[] = {{centre + glm::vec2(0, 80), true}, {glm::vec2(0, -300), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.y);
+        v.PointAt(c.target);
+        g.StepSeconds(1.0f);
+        EXPECT_EQ(v.HandFlipped(), c.flipped);
+        UIRect hand = v.hand->ScreenRect(), text = v.panel->ScreenRect();
+        UIRect overlap = UIRect::Intersect(hand, text);
+        EXPECT_FALSE(overlap.width > 0.5f && overlap.height > 0.5f) << "the hand lies on the text";
+    }
+}
+
+}  // namespace
