@@ -29,6 +29,7 @@
 #include "UI/SupplyPanel.h"
 #include "UI/TitleScreen.h"
 #include "UI/Toast.h"
+#include "UI/TutorialMask.h"
 #include "UI/ViewTools.h"
 #include "UI/UIBar.h"
 #include "UI/UIKit.h"
@@ -342,6 +343,14 @@ void UISceneBuilder::BuildToast(UIManager& ui, GameObject& root) {
     toast->label = UIKit::Label(panel->gameObject(), "Label", "", 32, kWhite, TextAnchor::MiddleCenter, false);
     toast->label->Rect()->Stretch(30, 0, 30, 0);
     toast->label->SetOverflow(TextLabel::Overflow::Ellipsis);
+    // A forced tutorial step's ring stays clear: the toast steps off it.
+    engine::Weak<UIManager> hub(&ui);
+    toast->keepClear = [hub]() -> std::optional<engine::UIRect> {
+        UIManager* h = hub.Get();
+        TutorialMask* mask = h ? h->scene().FindObjectOfType<TutorialMask>() : nullptr;
+        if (!mask || !mask->Visible() || !mask->ring) return std::nullopt;
+        return mask->ring->ScreenRect();
+    };
     ui.toast = toast;
 }
 

@@ -6,6 +6,7 @@
 
 #include "../ui/LookShot.h"
 #include "TutorialTestGame.h"
+#include "UI/Toast.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -19,6 +20,15 @@ TEST(TutorialRingShot, TheRingOutlinesTheSalvageWithoutCoveringIt) {
     for (int i = 0; i < 40 && !(g.Mask() && g.Mask()->Visible()); ++i) g.StepSeconds(0.25f);
     ASSERT_TRUE(g.Mask() && g.Mask()->Visible()) << "no forced target appeared";
     g.StepSeconds(1.0f);  // the hole glides in
+    // A toast at this moment (the start-up achievement summary) steps off
+    // the ring rather than lie over the thing to tap.
+    g.UI().ShowToast("<sprite name=\"trophy\"> 你已经达成了 3 个成就，快去领取奖励！", 3);
+    g.StepSeconds(0.6f);
+    {
+        engine::UIRect t = g.UI().toast->panel->ScreenRect(), r = g.Mask()->ring->ScreenRect();
+        engine::UIRect i = engine::UIRect::Intersect(t, r);
+        EXPECT_FALSE(i.width > 0.5f && i.height > 0.5f) << "the toast covers the ring";
+    }
     engine::ImageRGBA frame = shot.Take(g.Scene(), test::LookShot::Docs("tutorial-ring.png"));
     ASSERT_EQ(frame.width, 1280);
 
