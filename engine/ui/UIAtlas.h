@@ -52,6 +52,11 @@ public:
     TextureId Texture(int page) const;
     // Uploads dirty regions (rows top to bottom) to the renderer.
     void Flush(IDraw2D& draw);
+    // A renderer going away: the next Flush uploads every page again, even
+    // to a new renderer that happens to live at the same address.
+    void ForgetRenderer(const IDraw2D* draw) {
+        if (backend_ == draw) backend_ = nullptr;
+    }
 
 private:
     UIAtlas();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Data/GameConfig.h"
+#include "Data/IconCheck.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 
@@ -102,6 +103,7 @@ std::vector<std::string> DataCheck::Problems(const std::string& contentDir, cons
         if (std::find(unique.begin(), unique.end(), problems[i]) == unique.end()) unique.push_back(problems[i]);
     problems = std::move(unique);
     CheckValues(cfg, problems);
+    IconCheck::Run(cfg, problems);
     // A file that does not parse is named once, by CheckFiles.
     std::vector<std::string> broken;
     for (size_t i = 0; i < syntax; ++i) broken.push_back(problems[i].substr(0, problems[i].find(':')));
