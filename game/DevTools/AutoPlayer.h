@@ -38,6 +38,7 @@ class Transform;
 namespace game {
 
 class Building;
+class BuildingDefinition;
 
 class AutoPlayer : public engine::Component {
 public:
@@ -199,9 +200,10 @@ private:
     // Places `id` as a stage step: a building that could not be placed
     // fails the stage.
     Building* PlaceOrFail(const std::string& id, int layer, bool nearCenter);
-    // Build mode's own placement (paid from the bank) at a random free
-    // ground tile; false when refused.
-    bool PlaceFromBank(const std::string& id);
+    // Build mode's own placement, paid from the bank (topped up with the
+    // price first when topUp), at a random free ground tile the building
+    // may stand on; false when none or refused.
+    bool PlaceFromBank(const BuildingDefinition* def, bool topUp);
     void GiveResources(double wood, double scrap, double food, double gold);
     engine::Task<> RunTrailer();
     // Trailer helpers: a staging wait, a clip by its index in TrailerClips(),

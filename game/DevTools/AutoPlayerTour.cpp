@@ -171,17 +171,17 @@ Building* AutoPlayer::PlaceOrFail(const std::string& id, int layer, bool nearCen
     return b;
 }
 
-bool AutoPlayer::PlaceFromBank(const std::string& id) {
-    const BuildingDefinition* def = Hub().Config().GetBuilding(id);
-    if (!def) {
-        engine::Log::Error("[AutoPlayer] missing building " + id);
-        return false;
-    }
-    std::vector<RaftTile*> free = Hub().Raft()->EmptyBuildableTiles();
-    if (free.empty()) return false;
+bool AutoPlayer::PlaceFromBank(const BuildingDefinition* def, bool topUp) {
+    RaftGrid& raft = *Hub().Raft();
+    // A random free ground tile among those the building may stand on.
+    std::vector<RaftTile*> fits;
+    for (RaftTile* t : raft.EmptyBuildableTiles())
+        if (raft.CanPlaceBuilding(def, t->Coord(), 0)) fits.push_back(t);
+    if (fits.empty()) return false;
+    if (topUp) Hub().Bank().Add(raft.BuildCost(def));
     BuildController& build = *Hub().Build();
     build.EnterPlace(def);
-    bool placed = build.Execute(Pick(free)->Coord(), 0);
+    bool placed = build.Execute(Pick(fits)->Coord(), 0);
     if (build.Active()) build.Exit(true);
     return placed;
 }
@@ -383,13 +383,8 @@ engine::Task<> AutoPlayer::RunFull() {
     BeginStage("first buildings");
     for (const char* id : {"planter", "sawmill", "tent", "net", "fishing"}) {
         const BuildingDefinition* def = Hub().Config().GetBuilding(id);
-        if (!Check(def != nullptr, std::string("missing building ") + id)) continue;
-        std::vector<RaftTile*> free = raft.EmptyBuildableTiles();
-        if (!Check(!free.empty(), std::string("no free tile for ") + id)) continue;
-        Hub().Bank().Add(raft.BuildCost(def));
-        build.EnterPlace(def);
-        Check(build.Execute(Pick(free)->Coord(), 0), std::string(id) + " refused");
-        if (build.Active()) build.Exit(true);
+        if (Check(def != nullptr, std::string("missing building ") + id))
+            Check(PlaceFromBank(def, true), std::string(id) + " not placed");
         co_await Wait(0.4);
     }
     BeginStage("workers");
@@ -444,13 +439,8 @@ engine::Task<> AutoPlayer::RunFull() {
     BeginStage("defences");
     for (const char* id : {"harpoon", "cannon", "lighthouse"}) {
         const BuildingDefinition* def = Hub().Config().GetBuilding(id);
-        if (!Check(def != nullptr, std::string("missing building ") + id)) continue;
-        std::vector<RaftTile*> free = raft.EmptyBuildableTiles();
-        if (!Check(!free.empty(), std::string("no free tile for ") + id)) continue;
-        Hub().Bank().Add(raft.BuildCost(def));
-        build.EnterPlace(def);
-        Check(build.Execute(Pick(free)->Coord(), 0), std::string(id) + " refused");
-        if (build.Active()) build.Exit(true);
+        if (Check(def != nullptr, std::string("missing building ") + id))
+            Check(PlaceFromBank(def, true), std::string(id) + " not placed");
         co_await Wait(0.3);
     }
     co_await HookFor(3);
@@ -564,6 +554,13 @@ engine::Task<> AutoPlayer::RunFull() {
 
     // 23: a storm.
     BeginStage("storm");
+    // A cutscene calms the weather: chapters wait in their queue until the
+    // storm's pictures are taken (the later chapters' stage watches them).
+    Hub().Story()->SetAutoPlay(false);
+    for (int guard = 0; Hub().Story()->Playing() && guard < 200; ++guard) {
+        Hub().Story()->DebugAdvance();
+        co_await Wait(0.3);
+    }
     // Storms blow only from the first raft level that has them; below it
     // the weather calms a started storm at once.
     {
@@ -582,6 +579,7 @@ engine::Task<> AutoPlayer::RunFull() {
     Check(Hub().Weather()->Stormy(), "no storm");
     co_await Shot("storm");
     co_await HookFor(4);
+    Hub().Story()->SetAutoPlay(true);
 
     // 24–27: the whole raft, every building, the later chapters.
     BeginStage("grow to max");
@@ -589,12 +587,7 @@ engine::Task<> AutoPlayer::RunFull() {
     BeginStage("catalogue");
     size_t standing = raft.Buildings().size();
     for (const auto& def : Hub().Config().buildings)
-        for (int i = 0; i < 2 && def; ++i)
-            if (!raft.EmptyBuildableTiles().empty()) {
-                build.EnterPlace(def.get());
-                build.Execute(Pick(raft.EmptyBuildableTiles())->Coord(), 0);
-                if (build.Active()) build.Exit(true);
-            }
+        for (int i = 0; i < 2 && def; ++i) PlaceFromBank(def.get(), false);
     Check(raft.Buildings().size() > standing, "no building of the catalogue was placed");
     RescueAtHand(8);
     co_await Wait(3);
