@@ -56,6 +56,9 @@ struct FontLibrary::Impl {
     ~Impl() {
         for (Face& f : faces) FT_Done_Face(f.face);
         if (ft) FT_Done_FreeType(ft);
+        // The library is a process-wide singleton, so this is the last user
+        // of fontconfig: release its caches so leak checks see a clean exit.
+        if (fcReady) FcFini();
     }
 
     bool LoadFile(const std::string& file, int index) {

@@ -64,6 +64,19 @@ BuildLinks& BuildLinks::I() {
 
 void BuildLinks::Reset() { I() = BuildLinks(); }
 
+// Raise kSlotCount and list the slot below when adding one.
+static_assert(sizeof(BuildLinks) == BuildLinks::kSlotCount * sizeof(std::function<void()>));
+
+std::vector<LinkSlot> BuildLinks::Slots() const {
+    LinkSlotList l("BuildLinks");
+    l.Add("diveActive", diveActive).Add("fishingActive", fishingActive).Add("pointerOverUI", pointerOverUI);
+    l.Add("buildingAvailable", buildingAvailable).Add("screenRay", screenRay).Add("waterPoint", waterPoint);
+    l.Add("showToast", showToast).Add("showModeBar", showModeBar).Add("hideModeBar", hideModeBar);
+    l.Add("floatText", floatText).Add("punchCounter", punchCounter).Add("playSound", playSound);
+    l.Add("hasSound", hasSound).Add("spawnEffect", spawnEffect).Add("cameraShake", cameraShake);
+    return l.Take();
+}
+
 bool BuildLinks::PointerOverUI(const glm::vec2& screen) const {
     if (pointerOverUI) return pointerOverUI(screen);
     return UIManager::IsPointerOverUI(screen);

@@ -8,11 +8,13 @@
 // scene): UIManager, ResearchManager, HookController, CameraController,
 // AudioManager and FXManager. Diving and fishing have no fallback yet.
 //
-// The scene builder fills a slot once the manager behind it exists; an
-// empty slot is never an error and takes the fallback written beside it.
-// Slots that capture scene objects must hold them through engine::Weak,
-// because the links outlive a scene reload until the builder fills them
-// again (GameScene::Build resets them first). Tests fill them with fakes.
+// In the game every slot is filled by the scene's wiring (SceneWiring) or
+// by the manager named beside it, and a slot left empty fails the wiring
+// test; the fallback written beside each slot is what tests and tools that
+// build part of a scene get. Slots that capture scene objects must hold
+// them through engine::Weak, because the links outlive a scene reload until
+// the wiring fills them again (it empties them first). Tests fill them
+// with fakes.
 //
 // The Say… / Play… helpers below are the one way build code reaches these
 // services: each asks the slot and otherwise the fallback, so callers never
@@ -26,6 +28,7 @@
 #include <glm/vec4.hpp>
 
 #include "Data/Enums.h"
+#include "Util/LinkSlot.h"
 #include "engine/core/MathUtil.h"
 
 namespace game {
@@ -37,9 +40,13 @@ public:
     static BuildLinks& I();
     // Empties every slot (scene builds, tests).
     static void Reset();
+    // Every slot with whether it is filled (the wiring check).
+    static constexpr int kSlotCount = 15;
+    std::vector<LinkSlot> Slots() const;
 
     // --- Gates -----------------------------------------------------------
-    // DiveController.Active / FishingController.Active. Empty: not running.
+    // DiveController.Active / FishingController.Active (filled by those
+    // controllers when they start). Empty: not running.
     std::function<bool()> diveActive;
     std::function<bool()> fishingActive;
     // Whether a screen point is over the UI. Empty: UIManager::IsPointerOverUI.

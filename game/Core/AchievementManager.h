@@ -70,6 +70,9 @@ public:
     // While any hold returns true, achievement toasts wait (reaching does
     // not). The story's cutscenes and the fishing mode register one each.
     void AddToastHold(std::function<bool()> hold);
+    // Some hold is active now; the number of holds registered.
+    bool ToastsHeld() const;
+    int ToastHoldCount() const { return static_cast<int>(toastHolds_.size()); }
 
     // --- Catalogue and progress -----------------------------------------
     // The catalogue in authored order (empty before Init or without one).
@@ -120,7 +123,6 @@ private:
     void Recount();
     void MarkClaimed(const AchievementDef& a);
     void Grant(const AchievementDef& a, float mul);
-    bool ToastsHeld() const;
     void ShowNextToast();
     void OnBuilt(const BuildingDefinition* def);
     void OnFish(const FishDefinition* fish, float weight);

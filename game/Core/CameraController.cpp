@@ -291,6 +291,13 @@ glm::vec3 CameraController::StepShake() {
 
 // --- Post-processing ------------------------------------------------------
 
+std::vector<LinkSlot> CameraController::Slots() const {
+    LinkSlotList l("CameraController");
+    l.Add("isModalOpen", isModalOpen).Add("isPointerOverUI", isPointerOverUI);
+    l.Add("towerPoint", towerPoint).Add("findDistanceBlur", findDistanceBlur);
+    return l.Take();
+}
+
 void CameraController::SetDistanceBlur(bool on) {
     if (!blurLookedUp_) {
         blurLookedUp_ = true;

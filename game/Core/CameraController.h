@@ -27,14 +27,15 @@
 // Managers it reads may be absent. The hub (GameManager::I()) gives the
 // raft's radius and root; without a hub or raft the radius is 3 and the
 // look point the world origin. The UI, the tower and the post-processing
-// set-up are reached through optional links (std::function members) that
-// their owners fill; an empty link takes the fallback written beside it.
+// set-up are reached through links (std::function members) that the
+// scene's wiring fills; an empty link takes the fallback written beside it.
 // Main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "Util/LinkSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
@@ -90,7 +91,8 @@ public:
     // The diver being followed; empty when not diving. The dive sets it.
     engine::Weak<engine::GameObject> diveTarget;
 
-    // --- Optional links (filled by the managers that own the answer) ------
+    // --- Links (filled by the scene's wiring; the fallbacks below are for
+    // tests of part of a scene) ---------------------------------------------
     // True while a popup is modal; input is then ignored. Empty: never.
     std::function<bool()> isModalOpen;
     // True while the pointer is over the user interface; the wheel then
@@ -105,6 +107,8 @@ public:
     // when it is empty or returns an empty switch, the blur calls do nothing.
     using BlurSwitch = std::function<void(bool on)>;
     std::function<BlurSwitch()> findDistanceBlur;
+    // The four links with whether each is filled (the wiring check).
+    std::vector<LinkSlot> Slots() const;
 
     // --- Views ---------------------------------------------------------------
     engine::Camera* Cam() const { return cam; }

@@ -4,12 +4,13 @@
 // The sea's components (FloatingSpawner, FloatingItem, HookController,
 // Hook, Hero, Loot) reach the raft, the survivor roster, the relics, the
 // UI, audio, effects, weather, build mode, diving, fishing and the story
-// only through these slots. The scene builder fills a slot once the
-// manager behind it exists; an empty slot is never an error and gives the
-// documented fallback noted beside it. Slots that capture scene objects
-// must hold them through engine::Weak, because the links outlive a scene
-// reload until the builder fills them again (SeaSetup::Link empties them
-// first). Tests fill them with fakes.
+// only through these slots. In the game every slot is filled by the scene's
+// wiring (SceneWiring) or by the manager named beside it, and a slot left
+// empty fails the wiring test; the fallback noted beside each slot is what
+// tests and tools that build part of a scene get. Slots that capture scene
+// objects must hold them through engine::Weak, because the links outlive a
+// scene reload until the wiring fills them again (it empties them first).
+// Tests fill them with fakes.
 //
 // The raft's radius and tile count, the relic bonuses and the flying
 // resource icons come through the hub's own links (IHubRaft, IHubRelics,
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "Data/Enums.h"
+#include "Util/LinkSlot.h"
 #include "engine/core/MathUtil.h"
 
 namespace engine {
@@ -45,6 +47,9 @@ public:
     static SeaLinks& I();
     // Empties every slot (scene builds, tests).
     static void Reset();
+    // Every slot with whether it is filled (the wiring check).
+    static constexpr int kSlotCount = 34;
+    std::vector<LinkSlot> Slots() const;
 
     // --- Raft grid --------------------------------------------------------
     // Whether a world point lies on the deck, grown by margin. Empty: never.
@@ -60,12 +65,15 @@ public:
     // --- Input gates ------------------------------------------------------
     // Each empty slot reads as "not blocking".
     std::function<bool()> modalOpen;
+    // Whether the pointer (this frame's position) is over the interface.
     std::function<bool()> pointerOverUI;
     std::function<bool()> buildModeActive;
     // Frame number in which build mode was last left (-1 never).
     std::function<int64_t()> buildExitFrame;
+    // Filled by the DiveController when it starts.
     std::function<bool()> diveActive;
-    // Fishing in any state but Off, seat choice included.
+    // Fishing in any state but Off, seat choice included. Filled by the
+    // FishingController when it starts.
     std::function<bool()> fishingBusy;
     std::function<bool()> storyPlaying;
 
@@ -101,7 +109,7 @@ public:
     std::function<bool()> stormy;             // empty: calm
     std::function<float()> spawnMultiplier;   // empty: 1
 
-    // --- Feedback (all optional) -----------------------------------------
+    // --- Feedback (each empty slot: no feedback) --------------------------
     std::function<void(const std::string& sound, float volume, float pitchSpread)> playSound;
     // The sound of a relic quality, at volume 1 without pitch spread.
     std::function<void(RelicQuality q)> playRelicSound;

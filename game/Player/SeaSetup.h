@@ -3,12 +3,8 @@
 //
 // Build creates the salvage spawner, the hero (under heroParent, standing
 // on the walking surface of the hero cell at its origin) and the hook
-// controller with kHooks hooks, and gives the raft grid its hero. Link
-// empties SeaLinks and fills the slots whose managers are in the scene
-// (raft grid, audio, effects, camera, build mode); each slot holds its
-// manager through engine::Weak and finds it again lazily, so Link may run
-// while the scene is still being built. Slots of managers that do not
-// exist yet stay empty (their fallbacks apply).
+// controller with kHooks hooks, and gives the raft grid its hero. Their
+// links (SeaLinks) are filled by the scene's wiring (SceneWiring).
 
 #include "engine/core/MathUtil.h"
 
@@ -34,7 +30,6 @@ public:
         HookController* hooks = nullptr;
     };
     static Parts Build(engine::Scene& scene, engine::Transform* heroParent = nullptr);
-    static void Link(engine::Scene& scene);
 };
 
 }  // namespace game

@@ -13,6 +13,22 @@ RaftLinks& RaftLinks::I() {
 
 void RaftLinks::Reset() { I() = RaftLinks(); }
 
+// Raise kSlotCount and list the slot below when adding one (the stand-ins
+// take the room of three pointers and the tile skin).
+static_assert(sizeof(RaftLinks) ==
+              RaftLinks::kSlotCount * sizeof(std::function<void()>) + 3 * sizeof(void*) + alignof(std::function<void()>));
+
+std::vector<LinkSlot> RaftLinks::Slots() const {
+    LinkSlotList l("RaftLinks");
+    l.Optional("config", config).Optional("bank", bank).Optional("inventory", inventory);
+    l.Add("hasTech", hasTech);
+    l.Add("survivorsHungry", survivorsHungry).Add("habitabilityFactor", habitabilityFactor);
+    l.Add("buildingRemoved", buildingRemoved).Add("workerWorking", workerWorking);
+    l.Add("workerEfficiency", workerEfficiency);
+    l.Add("addStat", addStat);
+    return l.Take();
+}
+
 const GameConfig& RaftLinks::Config() const {
     static const GameConfig kDefaults;
     if (GameManager* hub = GameManager::I()) return hub->Config();

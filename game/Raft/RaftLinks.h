@@ -3,11 +3,12 @@
 // around them (research, the survivor roster, relics, achievements) and of
 // the hub when it is absent.
 //
-// The scene builder fills a slot once the manager behind it exists; an
-// empty slot is never an error and gives the fallback noted beside it.
-// Slots that capture scene objects must hold them through engine::Weak,
-// because the links outlive a scene reload until the builder fills them
-// again. Tests fill them with fakes.
+// In the game every slot is filled by the scene's wiring (SceneWiring) or
+// by the manager named beside it, and a slot left empty fails the wiring
+// test; the fallback noted beside each slot is what tests and tools that
+// build part of a scene get. Slots that capture scene objects must hold
+// them through engine::Weak, because the links outlive a scene reload until
+// the wiring fills them again. Tests fill them with fakes.
 //
 // The hub (GameManager::I()) is asked first for the configuration, bank,
 // inventory and the current raft level's tile skin; the `config`, `bank`
@@ -18,6 +19,7 @@
 #include <optional>
 
 #include "Data/Enums.h"
+#include "Util/LinkSlot.h"
 
 namespace game {
 
@@ -32,8 +34,12 @@ public:
     static RaftLinks& I();
     // Empties every slot and pointer (scene builds, tests).
     static void Reset();
+    // Every slot with whether it is filled (the wiring check); the
+    // stand-ins are listed as optional.
+    static constexpr int kSlotCount = 7;
+    std::vector<LinkSlot> Slots() const;
 
-    // --- Stand-ins while no hub exists -------------------------------------
+    // --- Stand-ins while no hub exists (optional: empty in the game) ------
     const GameConfig* config = nullptr;  // null: code defaults
     ResourceBank* bank = nullptr;        // null: nothing can be paid
     Inventory* inventory = nullptr;      // null: only "no items" is held
@@ -44,7 +50,7 @@ public:
     // ground, no automation, no steel defence).
     std::function<bool(TechFeature feature)> hasTech;
 
-    // --- Survivor roster ---------------------------------------------------
+    // --- Survivor roster (filled by the SurvivorManager on Awake) -----------
     std::function<bool()> survivorsHungry;      // empty: not hungry
     std::function<float()> habitabilityFactor;  // empty: 1
     // Frees a worker bound to a removed building. Empty: nothing.

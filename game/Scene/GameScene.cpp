@@ -1,6 +1,10 @@
 #include "Scene/GameScene.h"
 
+#include "Scene/SceneWiring.h"
+#include "Scene/WiringCheck.h"
+
 #include "Ads/AdService.h"
+#include "Ads/MockAdProvider.h"
 #include "Audio/AudioManager.h"
 #include "Build/BuildController.h"
 #include "Fishing/FishingController.h"
@@ -54,6 +58,12 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderGlobals.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIBuild.h"
 
 namespace game {
 
@@ -62,7 +72,6 @@ namespace {
 // The raft (its root is made here: the grid's own Awake runs only after the
 // build), then the salvage spawner, the hero and the hooks on it.
 void BuildRaftAndSea(engine::Scene& scene) {
-    RaftLinks::Reset();
     engine::GameObject* raftObj = scene.CreateObject("Raft");
     auto* raft = raftObj->AddComponent<RaftGrid>();
     engine::GameObject* raftRoot = scene.CreateObject("RaftRoot", &raftObj->transform());
@@ -83,25 +92,8 @@ void BuildProgress(engine::Scene& scene) {
     scene.CreateObject("AchievementManager")->AddComponent<AchievementManager>();
 }
 
-// The owned relics, their bonuses and the relic crates. The gold trickle
-// floats its coins through the UI hub and the HUD asks whether relics are
-// owned (both held weakly: the links outlive a reload).
-void BuildRelics(engine::Scene& scene) {
-    auto* relics = scene.CreateObject("RelicManager")->AddComponent<RelicManager>();
-    engine::Weak<UIManager> ui(scene.FindObjectOfType<UIManager>(true));
-    relics->floatResource = [ui](ResourceType t, double amount, const glm::vec3& at, float scale) {
-        if (UIManager* u = ui.Get()) u->FloatResource(at, t, amount, scale);
-    };
-    relics->showReveal = [ui](const RelicManager::GrantResult& result) {
-        if (UIManager* u = ui.Get(); u && u->relicReveal) u->relicReveal->Show(result);
-    };
-    // The HUD's relic button shows once a relic is owned.
-    engine::Weak<RelicManager> owned(relics);
-    UILinks::I().relicsVisible = [owned] {
-        RelicManager* r = owned.Get();
-        return r && r->OwnedCount() > 0;
-    };
-}
+// The owned relics, their bonuses and the relic crates.
+void BuildRelics(engine::Scene& scene) { scene.CreateObject("RelicManager")->AddComponent<RelicManager>(); }
 
 // The survivor roster with the built-in looks of its people. It links
 // itself to the raft grid's survivor slots on Awake.
@@ -110,72 +102,20 @@ void BuildColony(engine::Scene& scene) {
     roster->figureTemplates = SurvivorFigures::All();
 }
 
-// The interface: the UI hub with the HUD, popups and feedback layer. The
-// UI's links to the managers are filled afresh at every build; build mode
-// reaches the hub through GameManager::UI.
-void BuildUI(engine::Scene& scene) {
-    UILinks::Reset();
-    UILinks::LinkManagers();
-    UISceneBuilder::Build(scene);
-}
+// The interface: the UI hub with the HUD, popups and feedback layer.
+void BuildUI(engine::Scene& scene) { UISceneBuilder::Build(scene); }
 
 // The story: chapters, the cutscene stage far out at sea and the film view
-// over the UI. The lighting, the weather, the achievement toasts and the
-// interface follow whether a cutscene plays (held weakly: the links
-// outlive a reload).
-void BuildStory(engine::Scene& scene) {
-    engine::Weak<StoryManager> story(StoryScene::Build(scene));
-    auto playing = [story] {
-        StoryManager* s = story.Get();
-        return s && s->Playing();
-    };
-    auto mood = [story] {
-        StoryManager* s = story.Get();
-        return s ? s->Mood() : CutsceneMood::Day;
-    };
-    if (auto* lighting = scene.FindObjectOfType<LightingController>(true)) {
-        lighting->cutscenePlaying = playing;
-        lighting->cutsceneMood = mood;
-    }
-    if (auto* weather = scene.FindObjectOfType<WeatherDirector>(true)) {
-        weather->cutscenePlaying = playing;
-        weather->cutsceneMood = mood;
-    }
-    if (auto* achievements = scene.FindObjectOfType<AchievementManager>(true)) achievements->AddToastHold(playing);
-    UILinks::I().storyPlaying = playing;
-}
+// over the UI.
+void BuildStory(engine::Scene& scene) { StoryScene::Build(scene); }
 
-// The tutorial director and its overlay over the UI. Relic crates wait for
-// the tutorial and post their hints through it, and the HUD's supply button
-// waits for it too (held weakly: the links outlive a reload).
+// The tutorial director and its overlay over the UI.
 void BuildTutorial(engine::Scene& scene) {
     auto* tutorial = scene.CreateObject("TutorialController")->AddComponent<TutorialController>();
     if (UIManager* ui = scene.FindObjectOfType<UIManager>(true)) {
         TutorialOverlay::Parts parts = TutorialOverlay::Build(ui->gameObject(), ui);
         tutorial->view = engine::Weak<TutorialView>(parts.view);
         tutorial->mask = engine::Weak<TutorialMask>(parts.mask);
-    }
-    engine::Weak<TutorialController> self(tutorial);
-    auto done = [self] {
-        TutorialController* t = self.Get();
-        return !t || t->Done();
-    };
-    UILinks::I().tutorialDone = done;
-    if (auto* relics = scene.FindObjectOfType<RelicManager>(true)) {
-        relics->tutorialDone = done;
-        relics->queueHint = [self](const std::string& text, std::function<bool(glm::vec3&)> target,
-                                   std::function<bool()> followed) {
-            TutorialController* t = self.Get();
-            if (!t) return;
-            std::function<std::optional<glm::vec3>()> world;
-            if (target)
-                world = [target]() -> std::optional<glm::vec3> {
-                    glm::vec3 at(0.0f);
-                    if (target(at)) return at;
-                    return std::nullopt;
-                };
-            t->ShowHint(text, std::move(world), {}, std::move(followed));
-        };
     }
 }
 
@@ -187,25 +127,14 @@ void BuildExpeditions(engine::Scene& scene) {
 }
 
 // Enemies: the director with the built-in shark, pirate ship and harpoon,
-// the container of spawned enemies, and the UI feedback the fights use
-// (held weakly: the links outlive a reload).
+// and the container of spawned enemies.
 void BuildCombat(engine::Scene& scene) {
-    CombatLinks::Reset();
     auto* director = scene.CreateObject("EnemyDirector")->AddComponent<EnemyDirector>();
     director->container = &scene.CreateObject("Enemies")->transform();
     const CombatTemplates& templates = CombatTemplates::I();
     director->sharkTemplate = &templates.shark;
     director->pirateTemplate = &templates.pirateShip;
     director->harpoonTemplate = &templates.harpoon;
-    engine::Weak<UIManager> ui(scene.FindObjectOfType<UIManager>(true));
-    CombatLinks& links = CombatLinks::I();
-    links.floatText = [ui](const glm::vec3& at, const std::string& text, const glm::vec4& color, float scale) {
-        if (UIManager* u = ui.Get()) u->FloatText(at, text, color, scale);
-    };
-    links.modalOpen = [ui] {
-        UIManager* u = ui.Get();
-        return u && u->IsModalOpen();
-    };
 }
 
 // Developer tools: the automation runner (dormant without its switches; its
@@ -264,8 +193,10 @@ void GameScene::Build(engine::Scene& scene) {
     BuildDiving(scene);
     BuildFishing(scene);
 
-    // Last: the sea's links reach every manager made above.
-    SeaSetup::Link(scene);
+    // Last: every link between the parts, from the managers made above,
+    // and the check that none is left empty once the scene has started.
+    SceneWiring::Wire(scene);
+    scene.CreateObject("WiringCheck")->AddComponent<WiringCheck>();
 }
 
 void GameScene::BuildWorld(engine::Scene& scene) {
@@ -276,6 +207,11 @@ void GameScene::BuildWorld(engine::Scene& scene) {
     q.shadowMapSize = 2048;
     q.postProcessing = true;
     q.ambientOcclusion = true;
+    // A soft blur of the far sea; the sharp band reaches past the camera's
+    // farthest view of the raft. The first-person fishing view turns it off.
+    q.depthOfField = true;
+    q.dofFocusDistance = 40.0f;
+    q.dofRange = 36.0f;
 
     engine::RenderSettings& rs = engine::RenderSettings::I();
     rs.fog = true;
@@ -346,7 +282,39 @@ void GameScene::BuildServices(engine::Scene& scene) {
     scene.CreateObject("AudioManager")->AddComponent<AudioManager>();
     scene.CreateObject("FXManager")->AddComponent<FXManager>()->UseDefaultEffects();
     scene.CreateObject("AdService")->AddComponent<AdService>();
+    BuildAdOverlay(scene);
     scene.Instantiate(EffectTemplates::I().gull);
+}
+
+void GameScene::BuildAdOverlay(engine::Scene& scene) {
+    using engine::UIBuild;
+    // Over everything else, the interface included; hidden until shown.
+    engine::GameObject* canvas = UIBuild::CreateCanvas(scene, "MockAd", kAdSortingOrder, 1.0f);
+    engine::GameObject& root = UIBuild::CreateElement(*canvas, "Overlay").gameObject();
+    auto* group = root.AddComponent<engine::CanvasGroup>();
+    UIBuild::CreatePanel(root, "Backdrop", {0.04f, 0.06f, 0.1f, 0.92f});
+    engine::Image* creative = UIBuild::CreatePanel(root, "Creative", {0.22f, 0.47f, 0.62f, 1.0f}, 40);
+    engine::RectTransform::Of(creative->gameObject()).Place({0.5f, 0.5f}, {0, 80}, {720, 400});
+    engine::TextLabel* kind = UIBuild::CreateLabel(root, "Kind", "", 40, {1, 1, 1, 1});
+    engine::RectTransform::Of(kind->gameObject()).Place({0.5f, 1}, {0, -80}, {900, 60});
+    engine::TextLabel* countdown = UIBuild::CreateLabel(root, "Countdown", "", 34, {1, 1, 1, 0.85f});
+    engine::RectTransform::Of(countdown->gameObject()).Place({0.5f, 0}, {0, 300}, {900, 50});
+    engine::Image* progress = UIBuild::CreatePanel(root, "Progress", {1.0f, 0.82f, 0.3f, 1.0f}, 6);
+    progress->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    progress->SetFillAmount(0);
+    engine::RectTransform::Of(progress->gameObject()).Place({0.5f, 0}, {0, 250}, {900, 16});
+    engine::Button* close = UIBuild::CreateButton(root, "Close", "", {0.3f, 0.33f, 0.38f, 1.0f});
+    engine::RectTransform::Of(close->gameObject()).Place({0.5f, 0}, {0, 120}, {420, 96});
+
+    auto* mock = root.AddComponent<MockAdProvider>();
+    mock->root.Reset(&root);
+    mock->group.Reset(group);
+    mock->kindText.Reset(kind);
+    mock->countdownText.Reset(countdown);
+    mock->progress.Reset(progress);
+    mock->closeButton.Reset(close);
+    mock->closeText.Reset(close->gameObject().GetComponentInChildren<engine::TextLabel>(true));
+    mock->creative.Reset(&creative->gameObject());
 }
 
 }  // namespace game

@@ -13,8 +13,10 @@
 // weather, graphics options); the raft with build mode, the hero, hooks and
 // salvage; audio, effects and reward offers; research and achievements; the
 // UI; relics; survivors; the story; the tutorial; enemies; the developer
-// tools; expeditions; diving; fishing. Last, the sea's links are filled, as
-// they reach managers made by every step before.
+// tools; expeditions; diving; fishing. Last, SceneWiring fills every link
+// between them (the links objects and the managers' hooks), as the links
+// reach managers made by every step before, and a WiringCheck object logs
+// any link still empty on the first frame.
 
 namespace engine {
 class Scene;
@@ -28,6 +30,8 @@ class GameScene {
 public:
     // Tuning values of the hub.
     static constexpr float kAutosaveInterval = 20;
+    // The simulated ad's canvas draws over the interface's.
+    static constexpr int kAdSortingOrder = 500;
 
     // Installs the builder on the scene (it runs on Load and every reload).
     static void Install(engine::Scene& scene);
@@ -40,8 +44,9 @@ public:
 private:
     // Camera, sun, sky and sea.
     static void BuildWorld(engine::Scene& scene);
-    // Audio and effects.
+    // Audio, effects and the reward service with its simulated ad.
     static void BuildServices(engine::Scene& scene);
+    static void BuildAdOverlay(engine::Scene& scene);
 };
 
 }  // namespace game

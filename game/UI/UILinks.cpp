@@ -15,6 +15,26 @@ UILinks& UILinks::I() {
 
 void UILinks::Reset() { I() = UILinks(); }
 
+// Raise kSlotCount and list the slot below when adding one.
+static_assert(sizeof(UILinks) == UILinks::kSlotCount * sizeof(std::function<void()>));
+
+std::vector<LinkSlot> UILinks::Slots() const {
+    LinkSlotList l("UILinks");
+    l.Add("storyPlaying", storyPlaying).Add("fishingActive", fishingActive).Add("diveActive", diveActive);
+    l.Add("colonyUnlocked", colonyUnlocked).Add("survivorCount", survivorCount);
+    l.Add("survivorCapacity", survivorCapacity).Add("hungry", hungry).Add("habitability", habitability);
+    l.Add("habitabilityFactor", habitabilityFactor).Add("foodPerMinute", foodPerMinute);
+    l.Add("tutorialDone", tutorialDone).Add("relicsVisible", relicsVisible).Add("diveUnlocked", diveUnlocked);
+    l.Add("diveCooldownFraction", diveCooldownFraction).Add("diveCooldownSeconds", diveCooldownSeconds);
+    l.Add("startDive", startDive).Add("refillDive", refillDive).Add("researchUnlocked", researchUnlocked);
+    l.Add("techPoints", techPoints).Add("researchProgress", researchProgress).Add("researchReady", researchReady);
+    l.Add("hasStoredItems", hasStoredItems).Add("fishingUnlocked", fishingUnlocked);
+    l.Add("beginFishing", beginFishing).Add("expeditionsUnlocked", expeditionsUnlocked);
+    l.Add("expeditionNextReturn", expeditionNextReturn).Add("newBuildingReady", newBuildingReady);
+    l.Add("achievementsClaimable", achievementsClaimable).Add("heroPosition", heroPosition);
+    return l.Take();
+}
+
 namespace {
 ResearchManager* Research() { return GameManager::I() ? GameManager::I()->Research() : nullptr; }
 SurvivorManager* Survivors() { return GameManager::I() ? GameManager::I()->Survivors() : nullptr; }

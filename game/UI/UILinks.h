@@ -3,17 +3,23 @@
 // (story, survivors, diving, fishing, research, expeditions, tutorial,
 // relics, achievements, build catalogue, raft figures).
 //
-// The scene builder (or the manager itself, once it exists) fills a slot;
-// an empty slot is never an error and answers the fallback written beside
-// it, so the HUD simply keeps a feature's buttons hidden until the feature
-// is there. Slots that capture scene objects must hold them through
-// engine::Weak: the links outlive a scene reload until the builder fills
-// them again (GameScene resets them first). Tests fill them with fakes.
+// In the game every slot is filled by the scene's wiring (SceneWiring) or
+// by the manager itself once it starts (the dive and fishing controllers,
+// the expedition manager), and a slot left empty fails the wiring test.
+// The fallback written beside each slot is what tests and tools that build
+// part of a scene get: the HUD then keeps a feature's buttons hidden. Slots
+// that capture scene objects must hold them through engine::Weak: the
+// links outlive a scene reload until the wiring fills them again (it
+// empties them first). Tests fill them with fakes.
 
 #include <functional>
 #include <string>
 
+#include <vector>
+
 #include <glm/vec3.hpp>
+
+#include "Util/LinkSlot.h"
 
 namespace game {
 
@@ -22,10 +28,13 @@ public:
     static UILinks& I();
     // Empties every slot (scene builds, tests).
     static void Reset();
-    // Fills the slots whose manager already exists (research, achievements,
-    // relics, survivors), each asking the live hub at call time, so the
-    // links stay valid across reloads.
+    // Fills the slots of research, achievements, relics and survivors, each
+    // asking the live hub at call time, so the links stay valid across
+    // reloads.
     static void LinkManagers();
+    // Every slot with whether it is filled (the wiring check).
+    static constexpr int kSlotCount = 29;
+    std::vector<LinkSlot> Slots() const;
 
     // --- Modal sources and gates (empty: false) --------------------------
     // StoryManager.Playing: a cutscene plays.

@@ -72,6 +72,12 @@ TEST(SeaScenario, TheGameSceneWithTheSeaInstalledPaysACatch) {
         if (auto* hub = scene.FindObjectOfType<game::GameManager>(true)) hub->beginWithoutTitle = false;
     };
     test::HeadlessGame g(options);
+    // Past the tutorial: its forced steps mask every tap outside the one
+    // control they point at.
+    game::SaveData save;
+    save.tutorialStep = 6;
+    save.storySeen = {"prologue"};
+    g.WriteSaveFile(save, g.WallClock() - 10);
     g.Start();
     g.Step();
     g.Hub().BeginGame();
