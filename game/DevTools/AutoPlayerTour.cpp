@@ -31,6 +31,7 @@
 #include "Core/SaveData.h"
 #include "Core/TutorialController.h"
 #include "Core/WeatherDirector.h"
+#include "Data/BuildingDefinition.h"
 #include "Data/GameConfig.h"
 #include "Data/RaftLevel.h"
 #include "DevTools/CityBuilder.h"
@@ -166,6 +167,11 @@ bool AutoPlayer::ManagersPresent() {
 int AutoPlayer::RescueAtHand(int n) { return CityBuilder(Hub()).Rescue(n, HandPosition()); }
 
 Building* AutoPlayer::PlaceOrFail(const std::string& id, int layer, bool nearCenter) {
+    // A one-only building that already stands (the full tour's catalogue
+    // round may have put it up) is the goal reached.
+    if (const BuildingDefinition* def = Hub().Config().GetBuilding(id); def && def->unique)
+        for (Building* b : Hub().Raft()->Buildings())
+            if (b && b->Def() == def) return b;
     Building* b = Place(id, layer, nearCenter);
     Check(b != nullptr, engine::Format("{0} not placed on storey {1}", id, layer));
     return b;
@@ -540,6 +546,10 @@ engine::Task<> AutoPlayer::RunFull() {
     Check(dive.Collected() > 0, "nothing was picked up on the seabed");
     dive.Ascend();
     co_await Wait(4);
+    // A diver deep down takes longer to come up (bounded).
+    for (double limit = engine::Time::RealtimeSinceStartup() + 10.0;
+         dive.Active() && engine::Time::RealtimeSinceStartup() < limit;)
+        co_await engine::NextFrame();
     co_await Shot("dive_summary");
     Check(PopupOpen(UI().diveSummary), "no dive summary after the ascent");
     if (PopupOpen(UI().diveSummary)) {
@@ -655,8 +665,7 @@ engine::Task<> AutoPlayer::ExpansionTour() {
     // 5: the tower.
     BeginStage("tower");
     engine::Log::Info("[AutoPlayer] step: tower");
-    Building* tower = raft.Tower();
-    if (!tower) tower = PlaceOrFail("tower", 0, true);
+    Building* tower = PlaceOrFail("tower", 0, true);
     for (int i = 0; i < 4 && tower; ++i) {
         city.UpgradeFree(*tower);
         co_await Wait(0.2);
@@ -695,8 +704,14 @@ engine::Task<> AutoPlayer::ExpansionTour() {
     };
     for (Spot s : {Spot{"apartment", 1}, Spot{"research_lab", 1}, Spot{"fish_display", 1}, Spot{"kitchen", 2},
                    Spot{"clinic", 2}, Spot{"smelter", 0}, Spot{"biofuel", 0}, Spot{"concrete_mixer", 0},
-                   Spot{"electronics", 0}, Spot{"wind_turbine", 0}})
+                   Spot{"electronics", 0}, Spot{"wind_turbine", 0}}) {
+        // An upper storey too small for its building gets a few more plates.
+        for (int extra = 0; s.layer > 0 && extra < 4 && !city.HasSpot(s.id, s.layer); ++extra) {
+            city.BuyFloorPlate(s.layer);
+            city.ExitBuild();
+        }
         PlaceOrFail(s.id, s.layer, true);
+    }
     BeginStage("walls");
     int walls = 0;
     for (RaftTile* t : std::vector<RaftTile*>(raft.Tiles())) {
@@ -718,8 +733,7 @@ engine::Task<> AutoPlayer::ExpansionTour() {
     co_await Shot("view_all_orbit");
     BeginStage("docks");
     hub.Cam()->SetMode(CameraController::ViewMode::Pan);
-    for (const char* id : {"harbor", "sub_dock", "ship_dock"})
-        if (!raft.HasBuilding(id)) PlaceOrFail(id, 0, false);
+    for (const char* id : {"harbor", "sub_dock", "ship_dock"}) PlaceOrFail(id, 0, false);
     co_await Wait(2);
     co_await Shot("docks");
 

@@ -102,6 +102,15 @@ Building* CityBuilder::Place(const std::string& id, int layer, bool nearCenter) 
     return raft->BuildingAt(best->Coord(), layer);
 }
 
+bool CityBuilder::HasSpot(const std::string& id, int layer) const {
+    RaftGrid* raft = hub_.Raft();
+    const BuildingDefinition* def = hub_.Config().GetBuilding(id);
+    if (!raft || !def) return false;
+    for (RaftTile* t : layer == 0 ? raft->Tiles() : raft->FloorTiles())
+        if (t && t->Layer() == layer && raft->CanPlaceBuilding(def, t->Coord(), layer)) return true;
+    return false;
+}
+
 void CityBuilder::GrantMaterials(int n) {
     for (const auto& item : hub_.Config().items)
         if (item && item->category == ItemCategory::Material) hub_.Inventory().Add(item.get(), n, true);
@@ -171,13 +180,7 @@ int CityBuilder::FillBuildings(int total) {
             if (static_cast<int>(raft->Buildings().size()) >= total) break;
             if (!def) continue;
             for (int layer = 0; layer <= raft->HighestLayer(); ++layer) {
-                bool fits = false;
-                for (RaftTile* t : layer == 0 ? raft->Tiles() : raft->FloorTiles())
-                    if (t && t->Layer() == layer && raft->CanPlaceBuilding(def.get(), t->Coord(), layer)) {
-                        fits = true;
-                        break;
-                    }
-                if (!fits) continue;
+                if (!HasSpot(def->id, layer)) continue;
                 if (Place(def->id, layer, layer > 0)) {
                     placedInRound = true;
                     break;

@@ -48,6 +48,8 @@ public:
     // centre (or farthest, !nearCenter), paid in advance. Logs an error
     // for an id the catalogue lacks and a warning when no tile fits.
     Building* Place(const std::string& id, int layer, bool nearCenter);
+    // Some tile of storey `layer` can take building `id` now.
+    bool HasSpot(const std::string& id, int layer) const;
     // `n` of every material item.
     void GrantMaterials(int n);
     // Every tech of the catalogue, in catalogue order.
