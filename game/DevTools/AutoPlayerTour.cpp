@@ -584,6 +584,8 @@ engine::Task<> AutoPlayer::RunFull() {
             }
         }
     }
+    // The level-up gifts and reveals of the growth are not the picture.
+    CloseAll();
     Hub().Weather()->StartStorm();
     co_await Wait(6);
     Check(Hub().Weather()->Stormy(), "no storm");
@@ -625,6 +627,13 @@ engine::Task<> AutoPlayer::ExpansionTour() {
     // 1–2: a rich raft and its people.
     BeginStage("survivors");
     engine::Log::Info("[AutoPlayer] expansion tour");
+    // The chapters were watched before; one that the late game triggers
+    // waits in its queue instead of covering the tour's pictures.
+    hub.Story()->SetAutoPlay(false);
+    for (int guard = 0; hub.Story()->Playing() && guard < 200; ++guard) {
+        hub.Story()->DebugAdvance();
+        co_await Wait(0.3);
+    }
     GiveResources(1e9, 1e9, 1e8, 1e8);
     GrantMaterials(60);
     hub.Research()->AddPoints(500);
