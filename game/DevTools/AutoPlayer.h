@@ -19,6 +19,13 @@
 // Output files: shots "{0:00}_{1}.png" in shotDir (01_title.png, …,
 // 100_x.png), trailer frames "f_{0:00000}.jpg" (JPEG quality 93) and stills
 // "still_<name>.png" (twice the screen size) in frameDir.
+//
+// The runs are lists of named stages (AutoPlayerTour.cpp for the full,
+// quick and expansion tours, AutoPlayerTrailer.cpp for the trailer). They
+// act through the operations a player's input reaches and check each
+// stage's goal; a missed goal logs an error naming the stage, and the run
+// ends with ExitStatus() 1 instead of "[AutoPlayer] finished OK". The free
+// building is CityBuilder's.
 
 #include <functional>
 #include <memory>

@@ -176,7 +176,9 @@ engine::Task<> AutoPlayer::RunTrailer() {
     CutsceneView::HideText = true;
     h.Story()->SetAutoPlay(false);
     h.Achievements()->SetEnabled(false);
-    co_await StageWait(2.5);
+    // The title screen settles (its sign-in included) before it is left;
+    // not shortened, since an early tap may find the screen not ready.
+    co_await Wait(2.5);
 
     // 1: the prologue cutscene of the new save.
     BeginStage("s1_flood");
