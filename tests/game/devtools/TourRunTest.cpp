@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,13 @@ protected:
 
     // Plays the tour with `args` until the runner quits (bounded), keeping
     // the scene for the checks.
-    void Play(std::vector<std::string> args, bool watchPrologue) {
+    void Play(std::vector<std::string> args, bool watchPrologue,
+              std::function<void(game::GameConfig&)> changeContent = {}) {
         game::AutoPlayer::HostHooks().quit = [this] { quit_ = true; };
         test::HeadlessGame::Options o;
         o.watchPrologue = watchPrologue;
-        o.afterBuild = [](engine::Scene& scene) {
+        o.afterBuild = [changeContent](engine::Scene& scene) {
+            if (changeContent) changeContent(scene.FindObjectOfType<game::GameManager>(true)->config);
             auto* runner = scene.FindObjectOfType<game::AutoPlayer>(true);
             ASSERT_NE(runner, nullptr);
             runner->capture = [](engine::ImageRGBA& img, int superSize, std::string*) {
@@ -125,6 +128,29 @@ TEST_F(TourRun, QuickTourReachesEveryGoal) {
         EXPECT_NE(std::find(Hub().Save().storySeen.begin(), Hub().Save().storySeen.end(), chapter),
                   Hub().Save().storySeen.end())
             << chapter << " played";
+}
+
+// Content the tour counts on but the catalogues lack: the stages that need
+// it say so by name, the tour still goes to its end, and the run fails.
+TEST_F(TourRun, MissingContentFailsTheStagesThatNeedIt) {
+    engine::LogCapture log;
+    auto drop = [](auto& list, const std::string& id) {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& d) { return d && d->id == id; }),
+                   list.end());
+    };
+    Play({"-autotest", "-quick"}, false, [&drop](game::GameConfig& c) {
+        drop(c.buildings, "recycler");
+        drop(c.regions, "coral_isles");
+    });
+    ASSERT_TRUE(quit_) << "the quick tour did not end";
+    EXPECT_EQ(game::AutoPlayer::ExitStatus(), 1);
+    EXPECT_EQ(runner_->FailedStages(), (std::vector<std::string>{"first buildings", "expedition"}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[AutoPlayer] missing building recycler"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[AutoPlayer] stage 'expedition' failed: missing region coral_isles"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[AutoPlayer] finished with 2 failed stage(s): first buildings, expedition"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "[AutoPlayer] finished OK"));
+    // The stages after the failures still ran.
+    ExpectEveryShot(test::QuickTourShots());
 }
 
 TEST_F(TourRun, FullTourReachesEveryGoal) {
