@@ -342,11 +342,13 @@ engine::Task<> AutoPlayer::WatchStory(std::string prefix, double waitForStart) {
     engine::CanvasGroup* fade = hud ? hud->group : nullptr;
     float alpha = fade ? fade->Alpha() : 1.0f;
     bool rays = fade ? fade->BlocksRaycasts() : true;
-    if (alpha < 0.95f || !rays)
+    if (alpha < 0.95f || !rays) {
+        MarkFailed();
         engine::Log::Error(engine::Format("[AutoPlayer] HUD hidden after cutscene '{0}' (alpha={1:0.00}, raycasts={2})",
                                           prefix, alpha, rays ? "True" : "False"));
-    else
+    } else {
         engine::Log::Info("[AutoPlayer] HUD restored after '" + prefix + "'");
+    }
 }
 
 }  // namespace game

@@ -166,6 +166,9 @@ public:
     // ends with exit status 1 instead of "finished OK".
     void BeginStage(std::string name);
     void Fail(const std::string& why);
+    // Counts the current stage as failed (its own error line already
+    // logged); answers the stage's name.
+    std::string MarkFailed();
     // Fail(why) unless ok; answers ok.
     bool Check(bool ok, const std::string& why);
     const std::vector<std::string>& FailedStages() const { return failed_; }

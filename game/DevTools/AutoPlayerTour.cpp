@@ -114,9 +114,14 @@ void AutoPlayer::BeginStage(std::string name) {
     engine::Log::Info("[AutoPlayer] stage " + stage_);
 }
 
-void AutoPlayer::Fail(const std::string& why) {
+std::string AutoPlayer::MarkFailed() {
     const std::string stage = stage_.empty() ? std::string("setup") : stage_;
     if (failed_.empty() || failed_.back() != stage) failed_.push_back(stage);
+    return stage;
+}
+
+void AutoPlayer::Fail(const std::string& why) {
+    const std::string stage = MarkFailed();
     engine::Log::Error("[AutoPlayer] stage '" + stage + "' failed: " + why);
 }
 
