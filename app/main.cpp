@@ -2,7 +2,7 @@
 //
 //   brinevale [--headless] [--frames N] [--data DIR] [--screenshot PATH]
 //             [--demo-scene] [--width W] [--height H] [--fullscreen]
-//             [--check-data] [--step-fps N]
+//             [--check-data] [--step-fps N] [--help]
 //             [-autotest] [-quick] [-trailer] [-stills]
 //             [-framedir DIR] [-shotdir DIR]
 //
@@ -40,6 +40,7 @@ struct Options {
     bool demoScene = false;
     bool checkData = false;
     int stepFps = 0;  // > 0: fixed frame steps on a virtual clock
+    bool help = false;
 };
 
 struct OptionSpec {
@@ -85,6 +86,7 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string&) { return o.checkData = true; }},
     {"--step-fps", "N", "every frame advances game and real time by exactly 1/N s (repeatable tours)",
      [](Options& o, const std::string& v) { return ParseInt(v, 1, 1000, o.stepFps); }},
+    {"--help", nullptr, "print this usage and exit", [](Options& o, const std::string&) { return o.help = true; }},
     {"-autotest", nullptr, "play the screenshot tour on a save of its own, then quit", RunnerSwitch},
     {"-quick", nullptr, "with -autotest: the tour's short path", RunnerSwitch},
     {"-trailer", nullptr, "record the trailer frames on a save of its own, then quit", RunnerSwitch},
@@ -110,11 +112,12 @@ void AttachSystems(engine::App& app, engine::Scene& scene, bool headless) {
     app.AddShutdownHook([] { engine::AudioSystem::Shutdown(); });
 }
 
-void Usage(const char* argv0) {
-    std::fprintf(stderr, "usage: %s [options]\n", argv0);
+// The usage text: on stdout when asked for, on stderr after a mistake.
+void Usage(const char* argv0, std::FILE* out = stderr) {
+    std::fprintf(out, "usage: %s [options]\n", argv0);
     for (const auto& o : kOptions) {
         std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
-        std::fprintf(stderr, "  %-20s %s\n", left.c_str(), o.help);
+        std::fprintf(out, "  %-20s %s\n", left.c_str(), o.help);
     }
 }
 
@@ -158,6 +161,10 @@ int Parse(int argc, char** argv, Options& out) {
 int main(int argc, char** argv) {
     Options opt;
     if (int rc = Parse(argc, argv, opt)) return rc;
+    if (opt.help) {
+        Usage(argv[0], stdout);
+        return 0;
+    }
     engine::CommandLine::Set(argc, argv);
 
     engine::Files::SetContentDir(opt.dataDir.empty() ? std::string(BRINEVALE_SOURCE_DATA_DIR) : opt.dataDir);
@@ -181,6 +188,7 @@ int main(int argc, char** argv) {
         app.AddFrameHook([] { virtualClock += engine::Time::UnscaledDeltaTime(); });
     }
     game::AutoPlayer::HostHooks().quit = [&app] { app.RequestQuit(); };
+    game::AutoPlayer::HostHooks().runInBackground = [&app](bool on) { app.SetRunInBackground(on); };
     // With fixed steps nobody watches the window: only captured frames are drawn.
     if (step > 0.0f) game::AutoPlayer::HostHooks().drawFrames = [&app](bool on) { app.SetDrawFrames(on); };
     game::AutoPlayer::HostHooks().captureFrameRate = [&app, step](int fps) {
