@@ -2,7 +2,7 @@
 //
 //   brinevale [--headless] [--frames N] [--data DIR] [--screenshot PATH]
 //             [--demo-scene] [--width W] [--height H] [--fullscreen]
-//             [--check-data] [--help]
+//             [--check-data] [--step-fps N] [--help]
 //             [-autotest] [-quick] [-trailer] [-stills]
 //             [-framedir DIR] [-shotdir DIR]
 //
@@ -45,6 +45,7 @@ struct Options {
     std::string screenshot;
     bool demoScene = false;
     bool checkData = false;
+    int stepFps = 0;  // > 0: fixed frame steps on a virtual clock
     bool help = false;
 };
 
@@ -89,6 +90,8 @@ const OptionSpec kOptions[] = {
     {"--fullscreen", nullptr, "start in full screen", [](Options& o, const std::string&) { return o.app.fullscreen = true; }},
     {"--check-data", nullptr, "load every content file, list each problem and exit non-zero if there is one",
      [](Options& o, const std::string&) { return o.checkData = true; }},
+    {"--step-fps", "N", "every frame advances game and real time by exactly 1/N s (repeatable tours)",
+     [](Options& o, const std::string& v) { return ParseInt(v, 1, 1000, o.stepFps); }},
     {"--help", nullptr, "print this usage and exit", [](Options& o, const std::string&) { return o.help = true; }},
     {"-autotest", nullptr, "play the screenshot tour on a save of its own, then quit", RunnerSwitch},
     {"-quick", nullptr, "with -autotest: the tour's short path", RunnerSwitch},
@@ -213,10 +216,22 @@ int main(int argc, char** argv) {
 
     engine::Scene scene;
     engine::App app(scene);
+    // Fixed steps: the real-time clock is virtual too and moves on by one
+    // step a frame, so timed waits take the same frames however fast the
+    // machine draws them.
+    const float step = opt.stepFps > 0 ? 1.0f / static_cast<float>(opt.stepFps) : 0.0f;
+    static double virtualClock = 0.0;
+    if (step > 0.0f) {
+        opt.app.fixedDeltaTime = step;
+        engine::Time::SetRealClock([] { return virtualClock; });
+        app.AddFrameHook([] { virtualClock += engine::Time::UnscaledDeltaTime(); });
+    }
     game::AutoPlayer::HostHooks().quit = [&app] { app.RequestQuit(); };
     game::AutoPlayer::HostHooks().runInBackground = [&app](bool on) { app.SetRunInBackground(on); };
-    game::AutoPlayer::HostHooks().captureFrameRate = [&app](int fps) {
-        app.SetFixedDeltaTime(fps > 0 ? 1.0f / static_cast<float>(fps) : 0.0f);
+    // With fixed steps nobody watches the window: only captured frames are drawn.
+    if (step > 0.0f) game::AutoPlayer::HostHooks().drawFrames = [&app](bool on) { app.SetDrawFrames(on); };
+    game::AutoPlayer::HostHooks().captureFrameRate = [&app, step](int fps) {
+        app.SetFixedDeltaTime(fps > 0 ? 1.0f / static_cast<float>(fps) : step);
     };
     std::string error;
     if (!app.Init(opt.app, &error)) {
@@ -234,7 +249,8 @@ int main(int argc, char** argv) {
     scene.Load();
     app.Run();
 
-    int rc = 0;
+    // A tour or trailer stage that missed its goal makes the run fail.
+    int rc = game::AutoPlayer::ExitStatus();
     if (!opt.screenshot.empty()) {
         engine::ImageRGBA shot;
         if (!app.Renderer().CaptureFrame(shot, 1, &error) || !shot.WritePng(opt.screenshot, &error)) {
