@@ -1,11 +1,9 @@
 #include "Fishing/FishModels.h"
 
 #include <cmath>
-#include <functional>
-#include <map>
-#include <utility>
 
 #include "Data/FishDefinition.h"
+#include "Fishing/ModelCatalogue.h"
 #include "Raft/ModelKit.h"
 
 #include <glm/trigonometric.hpp>
@@ -312,41 +310,24 @@ engine::MeshPtr Oarfish() {
     return k.Build();
 }
 
-const std::vector<std::pair<std::string, std::function<engine::MeshPtr()>>>& Builders() {
-    static const auto& list = *new std::vector<std::pair<std::string, std::function<engine::MeshPtr()>>>{
+// Never destroyed: no mesh may outlive the engine's release list at exit.
+ModelCatalogue& Catalogue() {
+    static auto& catalogue = *new ModelCatalogue({
         {"fish_sardine", Sardine},     {"fish_mackerel", Mackerel}, {"fish_herring", Herring},
         {"fish_sea_bream", SeaBream},  {"fish_squid", Squid},       {"fish_flounder", Flounder},
         {"fish_tuna", Tuna},           {"fish_lanternfish", Lanternfish},
         {"fish_pufferfish", Pufferfish}, {"fish_swordfish", Swordfish},
         {"fish_ghost_shark", GhostShark}, {"fish_golden_koi", GoldenKoi}, {"fish_oarfish", Oarfish},
-    };
-    return list;
+    });
+    return catalogue;
 }
 
 }  // namespace
 
-engine::MeshPtr FishModels::Mesh(const std::string& model) {
-    if (model.empty()) return nullptr;
-    // Never destroyed: no mesh may outlive the engine's release list at exit.
-    static auto& cache = *new std::map<std::string, engine::MeshPtr>();
-    auto it = cache.find(model);
-    if (it != cache.end()) return it->second;
-    engine::MeshPtr mesh;
-    for (const auto& [name, build] : Builders())
-        if (name == model) mesh = build();
-    cache[model] = mesh;
-    return mesh;
-}
+engine::MeshPtr FishModels::Mesh(const std::string& model) { return Catalogue().Mesh(model); }
 
 engine::MeshPtr FishModels::For(const FishDefinition* fish) { return fish ? Mesh(fish->model) : nullptr; }
 
-const std::vector<std::string>& FishModels::Names() {
-    static const auto& names = *new std::vector<std::string>([] {
-        std::vector<std::string> out;
-        for (const auto& b : Builders()) out.push_back(b.first);
-        return out;
-    }());
-    return names;
-}
+const std::vector<std::string>& FishModels::Names() { return Catalogue().Names(); }
 
 }  // namespace game

@@ -1,9 +1,6 @@
 #include "Fishing/RodModels.h"
 
-#include <functional>
-#include <map>
-#include <utility>
-
+#include "Fishing/ModelCatalogue.h"
 #include "Raft/ModelKit.h"
 
 namespace game {
@@ -121,38 +118,21 @@ engine::MeshPtr Lucky() {
     return k.Build();
 }
 
-const std::vector<std::pair<std::string, std::function<engine::MeshPtr()>>>& Builders() {
-    static const auto& list = *new std::vector<std::pair<std::string, std::function<engine::MeshPtr()>>>{
+// Never destroyed: no mesh may outlive the engine's release list at exit.
+ModelCatalogue& Catalogue() {
+    static auto& catalogue = *new ModelCatalogue({
         {"rod_bamboo", Bamboo}, {"rod_carbon", Carbon},       {"rod_deep", Deep},
         {"rod_glow", Glow},     {"rod_starlight", Starlight}, {"rod_lucky", Lucky},
-    };
-    return list;
+    });
+    return catalogue;
 }
 
 }  // namespace
 
-engine::MeshPtr RodModels::Mesh(const std::string& model) {
-    if (model.empty()) return nullptr;
-    // Never destroyed: no mesh may outlive the engine's release list at exit.
-    static auto& cache = *new std::map<std::string, engine::MeshPtr>();
-    auto it = cache.find(model);
-    if (it != cache.end()) return it->second;
-    engine::MeshPtr mesh;
-    for (const auto& [name, build] : Builders())
-        if (name == model) mesh = build();
-    cache[model] = mesh;
-    return mesh;
-}
+engine::MeshPtr RodModels::Mesh(const std::string& model) { return Catalogue().Mesh(model); }
 
 engine::MeshPtr RodModels::Default() { return Mesh("rod_bamboo"); }
 
-const std::vector<std::string>& RodModels::Names() {
-    static const auto& names = *new std::vector<std::string>([] {
-        std::vector<std::string> out;
-        for (const auto& b : Builders()) out.push_back(b.first);
-        return out;
-    }());
-    return names;
-}
+const std::vector<std::string>& RodModels::Names() { return Catalogue().Names(); }
 
 }  // namespace game

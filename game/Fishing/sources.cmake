@@ -3,6 +3,7 @@ list(APPEND GAME_SOURCES
     Fishing/FishingController.cpp
     Fishing/FishingRig.cpp
     Fishing/FishModels.cpp
+    Fishing/ModelCatalogue.cpp
     Fishing/RodModels.cpp
     UI/FishingHud.cpp
     UI/CatchPopup.cpp

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SizedScreenGame.h"
 #include "Core/GameManager.h"
 #include "Core/SaveSystem.h"
 #include "Core/TutorialController.h"
@@ -42,19 +43,9 @@
 namespace {
 
 // The real game scene, past the tutorial, on a screen of the given size.
-class BandsGame : public test::HeadlessGame {
+class BandsGame : public test::SizedScreenGame {
 public:
-    explicit BandsGame(glm::vec2 size) {
-        game::UIPopup::SetOpenCount(0);
-        engine::Input::SetScreenSize(size);
-        engine::UIScreen::SetSize(size);
-        engine::UIScreen::ClearSafeArea();
-    }
-    ~BandsGame() {
-        game::UIPopup::SetOpenCount(0);
-        game::UILinks::Reset();
-        engine::UIScreen::ClearSize();
-    }
+    using SizedScreenGame::SizedScreenGame;
     void Begin(int raftLevel = 4) {
         game::SaveData save = game::SaveSystem::NewGame(game::GameConfig::Load());
         save.tutorialStep = 6;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "SizedScreenGame.h"
 #include "Core/AchievementManager.h"
 #include "Core/GameManager.h"
 #include "Core/SaveSystem.h"
@@ -45,19 +46,9 @@
 namespace {
 
 // The real game scene past the tutorial, at a raft level, on a screen.
-class LookGame : public test::HeadlessGame {
+class LookGame : public test::SizedScreenGame {
 public:
-    explicit LookGame(glm::vec2 size) {
-        game::UIPopup::SetOpenCount(0);
-        engine::Input::SetScreenSize(size);
-        engine::UIScreen::SetSize(size);
-        engine::UIScreen::ClearSafeArea();
-    }
-    ~LookGame() {
-        game::UIPopup::SetOpenCount(0);
-        game::UILinks::Reset();
-        engine::UIScreen::ClearSize();
-    }
+    using SizedScreenGame::SizedScreenGame;
     void Begin(int raftLevel) {
         game::SaveData save = game::SaveSystem::NewGame(game::GameConfig::Load());
         save.tutorialStep = 6;

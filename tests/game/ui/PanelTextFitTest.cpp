@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SizedScreenGame.h"
 #include "Core/GameManager.h"
 #include "Core/SaveSystem.h"
 #include "Data/GameConfig.h"
@@ -39,19 +40,9 @@
 
 namespace {
 
-class FitGame : public test::HeadlessGame {
+class FitGame : public test::SizedScreenGame {
 public:
-    explicit FitGame(glm::vec2 size) {
-        game::UIPopup::SetOpenCount(0);
-        engine::Input::SetScreenSize(size);
-        engine::UIScreen::SetSize(size);
-        engine::UIScreen::ClearSafeArea();
-    }
-    ~FitGame() {
-        game::UIPopup::SetOpenCount(0);
-        game::UILinks::Reset();
-        engine::UIScreen::ClearSize();
-    }
+    using SizedScreenGame::SizedScreenGame;
     void Begin() {
         const game::GameConfig cfg = game::GameConfig::Load();
         game::SaveData save = game::SaveSystem::NewGame(cfg);
