@@ -86,13 +86,15 @@ CutsceneView* CutsceneView::Create(engine::GameObject& parent) {
     v->continueMark = &mark->gameObject();
     v->continueMark->SetActive(false);
 
-    // Skip, top right inside the upper bar's area.
-    v->skipButton = UIKit::TextButton(root, "Skip", kSkipCaption, {1, 1, 1, 0.22f});
-    v->skipButton->gameObject().GetComponent<engine::RectTransform>()->Place({1, 1}, {-36, -28}, {170, 74});
-
-    // The fade covers everything, the skip button included.
+    // The fade covers the picture, the bars and the dialogue.
     v->fade = UIKit::Panel(root, "Fade", {0, 0, 0, 0}, 0);
     v->fade->SetRaycastTarget(false);
+
+    // Skip, top right inside the upper bar's area. It is the view's last
+    // child, so it stays visible and takes taps through every fade (a
+    // player who wants out should not have to wait for a fade to open).
+    v->skipButton = UIKit::TextButton(root, "Skip", kSkipCaption, {1, 1, 1, 0.22f});
+    v->skipButton->gameObject().GetComponent<engine::RectTransform>()->Place({1, 1}, {-36, -28}, {170, 74});
 
     root.SetActive(false);
     v->wired_ = false;

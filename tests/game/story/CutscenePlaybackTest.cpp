@@ -169,6 +169,31 @@ TEST_F(CutscenePlayback, SpaceKeyAndScreenTapsAdvanceButTheSkipButtonSkips) {
     EXPECT_EQ(g.Story().ShotIndex(), 2) << "skipped in shot 3, never reached shot 4";
 }
 
+TEST_F(CutscenePlayback, TheSkipButtonStaysOnTopAndTappableWhileTheScreenIsBlack) {
+    // The second shot follows a fade-out, so it plays behind the black screen.
+    game::CutsceneShot first = StoryGame::Shot("", "", 0.05f);
+    first.fadeOut = true;
+    Play({first, StoryGame::Shot("behind the black", "", 4.0f), StoryGame::Shot("never")});
+    g.StepUntilShot(1);
+    g.StepSeconds(0.3f);
+    ASSERT_EQ(g.Story().ShotIndex(), 1);
+    ASSERT_GT(g.View().FadeAlpha(), 0.99f) << "the screen is black";
+    // Drawn after the fade, so the black never hides it.
+    engine::Transform& root = g.View().transform();
+    EXPECT_EQ(root.Child(root.ChildCount() - 1), &g.View().skipButton->transform());
+
+    engine::UISystem::UpdateLayout(g.Scene());
+    const engine::UIRect r = g.View().skipButton->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::Input::FeedPointer({r.x + r.width / 2, r.y + r.height / 2});
+    engine::Input::FeedMouseButton(engine::MouseButton::Left, true);
+    g.Step();
+    engine::Input::FeedMouseButton(engine::MouseButton::Left, false);
+    g.Step();
+    g.RunToEnd(3.0f);
+    EXPECT_FALSE(g.Story().Playing());
+    EXPECT_EQ(g.Story().ShotIndex(), 1) << "the tap on the black screen skipped";
+}
+
 TEST_F(CutscenePlayback, SkipInTheSecondOfFiveShotsStillCountsAsSeenAndSaves) {
     std::vector<game::CutsceneShot> shots(5, StoryGame::Shot("line", "", 3.0f));
     Play(shots, "five");

@@ -1,0 +1,81 @@
+// Every shot of the story as the player sees it: each chapter of the real
+// story library plays in the real scene under SDL's offscreen GL driver and
+// a frame is taken a second into every shot. The frames go into the shot
+// directory as cutscene_reel/<chapter>_<shot>.png together with one contact
+// sheet per chapter, so a change to a set piece or a camera path can be
+// looked at shot by shot. Skipped with a message without GL 3.3.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Ocean/OceanWaves.h"
+#include "StoryGame.h"
+#include "engine/platform/OffscreenGL.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/ImageRGBA.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/ui/UISystem.h"
+
+namespace test {
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+void Blit(const engine::ImageRGBA& src, engine::ImageRGBA& dst, int ox, int oy) {
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x)
+            for (int c = 0; c < 4; ++c)
+                dst.rgba[((size_t)(oy + y) * dst.width + ox + x) * 4 + c] = src.rgba[((size_t)y * src.width + x) * 4 + c];
+}
+
+TEST(CutsceneReel, EveryShotOfTheStoryRenders) {
+    std::string why;
+    auto gl = engine::OffscreenGL::Create(kW, kH, &why);
+    if (!gl) GTEST_SKIP() << "no GL 3.3 context: " << why;
+    engine::GLRenderBackend backend;
+    if (!backend.Init(&why)) GTEST_SKIP() << "renderer set-up failed: " << why;
+    engine::RenderQuality::Reset();
+    const std::string dir = std::string(BRINEVALE_REEL_DIR) + "/cutscene_reel";
+    std::filesystem::create_directories(dir);
+
+    StoryGame g;
+    g.Boot();
+    g.Begin();
+    const auto chapters = g.Story().library.chapters;
+    ASSERT_FALSE(chapters.empty());
+    for (const game::StoryChapter& ch : chapters) {
+        if (!ch.cutscene) continue;
+        const int n = static_cast<int>(ch.cutscene->shots.size());
+        engine::ImageRGBA sheet;
+        sheet.width = kW * 2;
+        sheet.height = kH * ((n + 1) / 2);
+        sheet.rgba.assign((size_t)sheet.width * sheet.height * 4, 0);
+        ASSERT_TRUE(g.Story().PlayById(ch.id, {}));
+        g.Step();
+        for (int i = 0; i < n; ++i) {
+            g.StepUntilShot(i);
+            ASSERT_EQ(g.Story().ShotIndex(), i) << ch.id;
+            g.StepSeconds(i == 0 ? 1.6f : 1.0f);
+            game::OceanWaves::PushToShaders();
+            backend.RenderScene(g.Scene(), kW, kH);
+            engine::UISystem::Render(g.Scene(), backend, kW, kH);
+            backend.FinishFrame();
+            engine::ImageRGBA frame;
+            ASSERT_TRUE(backend.CaptureFrame(frame, 1, &why)) << why;
+            frame.WritePng(dir + "/" + ch.id + "_" + std::to_string(i) + ".png");
+            Blit(frame, sheet, (i % 2) * kW, (i / 2) * kH);
+            // A shot is a picture, not a black screen (the fade is open a
+            // second in unless the shot follows a fade-out).
+            uint64_t sum = 0;
+            for (size_t p = 0; p < frame.rgba.size(); p += 4) sum += frame.rgba[p] + frame.rgba[p + 1] + frame.rgba[p + 2];
+            EXPECT_GT(sum / (frame.rgba.size() / 4), 25u) << ch.id << " shot " << i << " is black";
+        }
+        sheet.WritePng(dir + "/" + ch.id + "_sheet.png");
+        g.RunToEnd();
+    }
+    engine::RenderQuality::Reset();
+}
+
+}  // namespace
+}  // namespace test
