@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Story/PortraitPainter.h"
 #include "Story/Speaker.h"
 #include "Story/StoryManager.h"
 #include "UI/UIKit.h"
@@ -183,8 +184,13 @@ void CutsceneView::SetLine(const Speaker* speaker, const std::string& text) {
             nameText->SetColor(speaker->nameColor);
         }
         if (portrait) {
-            if (speaker->portrait.empty()) portrait->SetSprite(static_cast<const engine::Sprite*>(nullptr));
-            else portrait->SetSprite(speaker->portrait);
+            // Speakers without an authored portrait get a painted one in
+            // their figure's colours.
+            const std::string sprite = speaker->portrait.empty()
+                                           ? PortraitPainter::Ensure(speaker->id, speaker->nameColor)
+                                           : speaker->portrait;
+            if (sprite.empty()) portrait->SetSprite(static_cast<const engine::Sprite*>(nullptr));
+            else portrait->SetSprite(sprite);
             portrait->SetEnabled(portrait->GetSprite() != nullptr);
             Tween::Punch(&portrait->transform(), 0.12f, 0.25f, true);
         }

@@ -11,6 +11,7 @@
 #include "StoryGame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UISystem.h"
@@ -287,7 +288,11 @@ TEST_F(CutscenePlayback, SpeakersShowInTheDialogueBoxAndUnknownOnesAsNarration) 
     ASSERT_NE(afan, nullptr);
     EXPECT_EQ(v.nameText->Color(), afan->nameColor);
     EXPECT_EQ(v.portraitFrame->Color(), afan->nameColor);
-    EXPECT_FALSE(v.portrait->Enabled()) << "no portrait sprite authored";
+    // No portrait is authored, so the box shows the painted one of the cast.
+    EXPECT_TRUE(v.portrait->Enabled());
+    ASSERT_NE(v.portrait->GetSprite(), nullptr);
+    EXPECT_EQ(v.portrait->GetSprite()->name, "portrait/afan");
+    EXPECT_EQ(v.portraitInitial->Text(), "") << "no letter over a portrait";
     EXPECT_EQ(v.Current(), v.lineText);
     g.StepUntilShot(2);
     g.Step();

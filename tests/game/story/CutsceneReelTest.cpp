@@ -39,7 +39,9 @@ TEST(CutsceneReel, EveryShotOfTheStoryRenders) {
     const std::string dir = std::string(BRINEVALE_REEL_DIR) + "/cutscene_reel";
     std::filesystem::create_directories(dir);
 
-    StoryGame g;
+    HeadlessGame::Options options;
+    options.watchPrologue = true;  // the prologue is part of the reel
+    StoryGame g(options);
     g.Boot();
     g.Begin();
     const auto chapters = g.Story().library.chapters;
@@ -53,6 +55,7 @@ TEST(CutsceneReel, EveryShotOfTheStoryRenders) {
         sheet.rgba.assign((size_t)sheet.width * sheet.height * 4, 0);
         ASSERT_TRUE(g.Story().PlayById(ch.id, {}));
         g.Step();
+        ASSERT_TRUE(g.Story().Playing()) << ch.id;
         for (int i = 0; i < n; ++i) {
             g.StepUntilShot(i);
             ASSERT_EQ(g.Story().ShotIndex(), i) << ch.id;
