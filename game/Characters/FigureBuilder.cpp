@@ -73,7 +73,7 @@ engine::MeshPtr FigureBuilder::Head(const Palette& c) {
     if (c.glasses) add(box, {0, 0.205f, 0.2f}, {0.05f, 0.014f, 0.01f}, frame);
     if (c.eyePatch) {
         add(box, {0.072f, 0.2f, 0.188f}, {0.09f, 0.08f, 0.03f}, frame);
-        add(box, {0, 0.235f, 0.0f}, {0.41f, 0.02f, 0.41f}, frame, {0, 0, -14});
+        add(box, {-0.02f, 0.235f, 0.172f}, {0.26f, 0.018f, 0.02f}, frame, {0, 0, -18});  // the strap
     }
     add(box, {0, 0.145f, 0.2f}, {0.045f, 0.06f, 0.05f}, Shade(c.skin, 0.92f));  // nose
     if (c.beard) {

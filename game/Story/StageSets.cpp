@@ -241,8 +241,8 @@ void ShopBoat(engine::Scene& s, engine::GameObject& root) {
         k.Cylinder({-1.3f, 2.0f, 0.6f + 0.3f * i}, 0.025f, 2.6f, kDarkWood, 4, {0, 0, 12});
     k.Box({0.6f, 1.8f, 0.35f}, {0.12f, 0.35f, 0.05f}, vec4(0.5f, 0.65f, 0.8f, 1));
     Model(s, set, "Boat", k);
-    Cast(s, set, "lao_mo", {-0.5f, 0.8f, -1.5f}, 180.0f);
-    Prop(s, set, "tuanzi", {0.6f, 1.4f, -0.3f}, 200.0f, CatKit());
+    Cast(s, set, "lao_mo", {-0.7f, 0.8f, -1.5f}, 180.0f);
+    Prop(s, set, "tuanzi", {0.6f, 1.4f, -0.3f}, 160.0f, CatKit());
 }
 
 void PirateShip(engine::Scene& s, engine::GameObject& root) {
@@ -286,7 +286,7 @@ void PirateShip(engine::Scene& s, engine::GameObject& root) {
     k.Box({1.2f, 1.7f, 3.2f}, {0.8f, 0.5f, 0.5f}, kDarkWood);
     k.Box({1.2f, 1.97f, 3.2f}, {0.84f, 0.06f, 0.54f}, gold);
     Model(s, set, "Ship", k);
-    Cast(s, set, "iron_beard", {-0.3f, 2.65f, -4.1f}, 180.0f);
+    Cast(s, set, "iron_beard", {-0.9f, 2.65f, -4.1f}, 185.0f);
 }
 
 void StormSea(engine::Scene& s, engine::GameObject& root) {

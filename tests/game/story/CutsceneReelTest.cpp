@@ -3,9 +3,13 @@
 // a frame is taken a second into every shot. The frames go into the shot
 // directory as cutscene_reel/<chapter>_<shot>.png together with one contact
 // sheet per chapter, so a change to a set piece or a camera path can be
-// looked at shot by shot. Skipped with a message without GL 3.3.
+// looked at shot by shot. Every speaking shot must show its speaker's face
+// on screen, above the dialogue box and not hidden behind the set (the frame
+// changes there when the speaker is taken away), and shots under water film
+// from under the water line. Skipped with a message without GL 3.3.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +25,30 @@ namespace test {
 namespace {
 
 constexpr int kW = 640, kH = 360;
+
+void Render(engine::GLRenderBackend& backend, StoryGame& g, engine::ImageRGBA& frame) {
+    game::OceanWaves::PushToShaders();
+    backend.RenderScene(g.Scene(), kW, kH);
+    engine::UISystem::Render(g.Scene(), backend, kW, kH);
+    backend.FinishFrame();
+    std::string why;
+    ASSERT_TRUE(backend.CaptureFrame(frame, 1, &why)) << why;
+}
+
+// Mean absolute difference of two frames in a square around (x, y from the top).
+float Difference(const engine::ImageRGBA& a, const engine::ImageRGBA& b, int cx, int cy, int r) {
+    float sum = 0;
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+            uint8_t pa[4], pb[4];
+            a.Pixel(x, y, pa);
+            b.Pixel(x, y, pb);
+            for (int c = 0; c < 3; ++c) sum += std::abs(pa[c] - pb[c]);
+            ++n;
+        }
+    return n ? sum / (3.0f * n) : 0.0f;
+}
 
 void Blit(const engine::ImageRGBA& src, engine::ImageRGBA& dst, int ox, int oy) {
     for (int y = 0; y < src.height; ++y)
@@ -60,12 +88,36 @@ TEST(CutsceneReel, EveryShotOfTheStoryRenders) {
             g.StepUntilShot(i);
             ASSERT_EQ(g.Story().ShotIndex(), i) << ch.id;
             g.StepSeconds(i == 0 ? 1.6f : 1.0f);
-            game::OceanWaves::PushToShaders();
-            backend.RenderScene(g.Scene(), kW, kH);
-            engine::UISystem::Render(g.Scene(), backend, kW, kH);
-            backend.FinishFrame();
+            const game::CutsceneShot& shot = ch.cutscene->shots[static_cast<size_t>(i)];
+            const std::string where = ch.id + " shot " + std::to_string(i);
             engine::ImageRGBA frame;
-            ASSERT_TRUE(backend.CaptureFrame(frame, 1, &why)) << why;
+            Render(backend, g, frame);
+            if (shot.mood == game::CutsceneMood::Underwater) {
+                EXPECT_LT(g.CamTransform().Position().y, -1.0f) << where << " films under water";
+            }
+            if (!shot.speaker.empty()) {
+                engine::Transform* set = g.Stage().transform().Find(shot.stage);
+                engine::Transform* who = set ? set->FindDeep("Speaker_" + shot.speaker) : nullptr;
+                if (!who) {
+                    ADD_FAILURE() << where << ": no " << shot.speaker << " in set " << shot.stage;
+                } else {
+                    engine::Transform* head = who->FindDeep("Head");
+                    const glm::vec3 face = head ? head->Position() + glm::vec3(0, 0.2f, 0)
+                                                : who->Position() + glm::vec3(0, 0.3f, 0);
+                    bool behind = false;
+                    const glm::vec3 sp = g.CamCtl().Cam()->WorldToScreenPoint(face, {kW, kH}, &behind);
+                    EXPECT_FALSE(behind) << where;
+                    EXPECT_TRUE(sp.x > kW * 0.12f && sp.x < kW * 0.88f && sp.y > kH * 0.4f && sp.y < kH * 0.95f)
+                        << where << ": " << shot.speaker << "'s face at " << sp.x << "," << sp.y;
+                    EXPECT_LT(sp.z, 7.0f) << where << ": " << shot.speaker << " too far away";
+                    who->gameObject().SetActive(false);
+                    engine::ImageRGBA without;
+                    Render(backend, g, without);
+                    who->gameObject().SetActive(true);
+                    EXPECT_GT(Difference(frame, without, static_cast<int>(sp.x), kH - 1 - static_cast<int>(sp.y), 6), 10.0f)
+                        << where << ": " << shot.speaker << "'s face is hidden";
+                }
+            }
             frame.WritePng(dir + "/" + ch.id + "_" + std::to_string(i) + ".png");
             Blit(frame, sheet, (i % 2) * kW, (i / 2) * kH);
             // A shot is a picture, not a black screen (the fade is open a
