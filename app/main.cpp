@@ -2,7 +2,7 @@
 //
 //   brinevale [--headless] [--frames N] [--data DIR] [--screenshot PATH]
 //             [--demo-scene] [--width W] [--height H] [--fullscreen]
-//             [--check-data]
+//             [--check-data] [--help]
 //             [-autotest] [-quick] [-trailer] [-stills]
 //             [-framedir DIR] [-shotdir DIR]
 //
@@ -39,6 +39,7 @@ struct Options {
     std::string screenshot;
     bool demoScene = false;
     bool checkData = false;
+    bool help = false;
 };
 
 struct OptionSpec {
@@ -82,6 +83,7 @@ const OptionSpec kOptions[] = {
     {"--fullscreen", nullptr, "start in full screen", [](Options& o, const std::string&) { return o.app.fullscreen = true; }},
     {"--check-data", nullptr, "load every content file, list each problem and exit non-zero if there is one",
      [](Options& o, const std::string&) { return o.checkData = true; }},
+    {"--help", nullptr, "print this usage and exit", [](Options& o, const std::string&) { return o.help = true; }},
     {"-autotest", nullptr, "play the screenshot tour on a save of its own, then quit", RunnerSwitch},
     {"-quick", nullptr, "with -autotest: the tour's short path", RunnerSwitch},
     {"-trailer", nullptr, "record the trailer frames on a save of its own, then quit", RunnerSwitch},
@@ -107,11 +109,12 @@ void AttachSystems(engine::App& app, engine::Scene& scene, bool headless) {
     app.AddShutdownHook([] { engine::AudioSystem::Shutdown(); });
 }
 
-void Usage(const char* argv0) {
-    std::fprintf(stderr, "usage: %s [options]\n", argv0);
+// The usage text: on stdout when asked for, on stderr after a mistake.
+void Usage(const char* argv0, std::FILE* out = stderr) {
+    std::fprintf(out, "usage: %s [options]\n", argv0);
     for (const auto& o : kOptions) {
         std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
-        std::fprintf(stderr, "  %-20s %s\n", left.c_str(), o.help);
+        std::fprintf(out, "  %-20s %s\n", left.c_str(), o.help);
     }
 }
 
@@ -155,6 +158,10 @@ int Parse(int argc, char** argv, Options& out) {
 int main(int argc, char** argv) {
     Options opt;
     if (int rc = Parse(argc, argv, opt)) return rc;
+    if (opt.help) {
+        Usage(argv[0], stdout);
+        return 0;
+    }
     engine::CommandLine::Set(argc, argv);
 
     engine::Files::SetContentDir(opt.dataDir.empty() ? std::string(BRINEVALE_SOURCE_DATA_DIR) : opt.dataDir);
@@ -168,6 +175,7 @@ int main(int argc, char** argv) {
     engine::Scene scene;
     engine::App app(scene);
     game::AutoPlayer::HostHooks().quit = [&app] { app.RequestQuit(); };
+    game::AutoPlayer::HostHooks().runInBackground = [&app](bool on) { app.SetRunInBackground(on); };
     game::AutoPlayer::HostHooks().captureFrameRate = [&app](int fps) {
         app.SetFixedDeltaTime(fps > 0 ? 1.0f / static_cast<float>(fps) : 0.0f);
     };

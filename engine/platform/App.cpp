@@ -247,7 +247,13 @@ void App::PumpEvents() {
         for (size_t i = 0; i < touches_.size(); ++i) pos[i] = touches_[i].second;
         Input::FeedTouches(static_cast<int>(touches_.size()), pos);
     }
-    SetPaused(!focused_ || minimised_);
+    SetPaused(!runInBackground_ && (!focused_ || minimised_));
+}
+
+void App::SetRunInBackground(bool on) {
+    runInBackground_ = on;
+    if (on) SetPaused(false);
+    else if (sdlVideo_) SetPaused(!focused_ || minimised_);
 }
 
 void App::StepFrame(float dt) {

@@ -11,7 +11,8 @@
 //   -> frame hooks -> Scene::Tick -> render the 3D scene -> overlay hooks
 //   (2D draw lists) -> finish and present.
 // Losing focus or minimising sends Scene::SendApplicationPause(true);
-// coming back sends false. Quitting (window closed, RequestQuit, the frame
+// coming back sends false; with SetRunInBackground(true) the app keeps
+// running (and at full rate) while in the background. Quitting (window closed, RequestQuit, the frame
 // limit) sends pause(true) once if not paused, then SendApplicationQuit,
 // then the shutdown hooks run and the scene is cleared.
 
@@ -91,6 +92,10 @@ public:
     // time (<= 0; headless runs keep their fixed 1/60).
     void SetFixedDeltaTime(float dt);
     bool Fullscreen() const { return fullscreen_; }
+    // Keep running, unpaused, while the window has no focus or is
+    // minimised (automation runs); switching it on resumes a paused app.
+    void SetRunInBackground(bool on);
+    bool RunInBackground() const { return runInBackground_; }
 
 private:
     void PumpEvents();
@@ -108,6 +113,7 @@ private:
     bool paused_ = false;
     bool minimised_ = false;
     bool focused_ = true;
+    bool runInBackground_ = false;
     bool shutDown_ = false;
     bool fullscreen_ = false;
     bool vsync_ = true;

@@ -5,6 +5,7 @@
 
 #include "Buildings/Building.h"
 #include "Buildings/BuildingModels.h"
+#include "Buildings/BuildingParts.h"
 #include "Buildings/GenericBuilding.h"
 #include "Raft/RaftModels.h"
 #include "engine/core/GameObject.h"
@@ -50,6 +51,9 @@ Building* BuildingFactory::Create(engine::Scene& scene, const BuildingDefinition
         visual->AddComponent<engine::MeshRenderer>(BuildingModels::Model(def, 1), RaftModels::Material());
     b->visual = &visual->transform();
     b->levelModel = renderer;
+    // The parts that move on their own (saw blades, rotors, the dock's
+    // vessel …) go to the kind's class before Init remembers their rest pose.
+    BuildingParts::Attach(*b, def);
 
     engine::GameObject* work = scene.CreateObject("WorkPoint", &obj->transform());
     work->transform().SetLocalPosition({0.0f, 0.0f, -0.9f});

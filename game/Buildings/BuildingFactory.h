@@ -1,12 +1,14 @@
 #pragma once
 // BuildingFactory: makes the object of a placed building — the component
 // class that serves the definition's kind, the per-kind, per-level
-// low-poly model (BuildingModels), the worker's stand point and the
-// "needs a worker" marker.
+// low-poly model (BuildingModels) with the parts of it that move on their
+// own (BuildingParts), the worker's stand point and the "needs a worker"
+// marker.
 //
 // Object tree of a building (all positions local to the tile):
 //   "<id>"             the Building component (subclass by kind)
 //     "Visual"         MeshRenderer with the level's model; scaled by level
+//       "Animated" …   the kind's moving parts and work particles
 //     "WorkPoint"      where the worker stands, 0.9 m behind the centre
 //     "NeedWorker"     the marker above the building, hidden at first
 //

@@ -71,31 +71,30 @@ void Producer(ModelKit& k, const BuildingDefinition& d, int level) {
     if (d.id == "planter") {
         k.Box({0, 0.2f, 0}, {1.5f, 0.35f, 1.3f}, kDarkWood);
         k.Box({0, 0.36f, 0}, {1.36f, 0.06f, 1.16f}, kSoil);
+        // Sprouts: a part of their own (BuildingParts), swaying while worked.
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 2; ++j)
-                k.Cone({-0.45f + 0.45f * i, 0.55f + grow, -0.28f + 0.56f * j}, 0.16f, 0.4f + 2 * grow, kGreen, 5);
+                k.Sphere({-0.45f + 0.45f * i, 0.4f, -0.28f + 0.56f * j}, 0.06f + grow * 0.5f, kLeaf);
     } else if (d.id == "sawmill") {
         Hut(k, 1.1f, 0.9f, kWood, kDarkWood, -0.2f);
-        k.Cylinder({0.55f, 0.55f, 0.45f}, 0.32f, 0.05f, kSteel, 10, {0, 0, 90});
+        k.Box({0.55f, 0.2f, 0.45f}, {0.12f, 0.4f, 0.5f}, kDarkWood);  // the saw's trestle
         for (int i = 0; i < 3; ++i) k.Cylinder({-0.4f + 0.18f * i, 0.15f, 0.6f}, 0.12f, 0.7f, kLightWood, 6, {90, 0, 0});
     } else if (d.id == "recycler") {
         k.Cylinder({-0.2f, 0.55f, 0}, 0.5f, 1.1f, kSteel, 8);
         k.Frustum({0.45f, 1.05f, 0.2f}, 0.18f, 0.4f, 0.5f, kDarkSteel, 6);
-        k.Box({0.45f, 0.4f, 0.2f}, {0.35f, 0.8f, 0.35f}, kOrange);
+        k.Box({0.45f, 0.25f, 0.2f}, {0.4f, 0.5f, 0.4f}, kDarkSteel);  // the press bed
     } else if (d.id == "fishing") {
         Hut(k, 1.0f, 0.8f, kBlue, kWhite, -0.2f);
-        k.Cylinder({0.6f, 0.9f, 0.6f}, 0.03f, 1.8f, kDarkWood, 4, {25, 0, 0});
-        k.Cylinder({-0.6f, 0.9f, 0.6f}, 0.03f, 1.8f, kDarkWood, 4, {25, 0, 0});
         k.Box({0, 0.12f, 0.65f}, {0.6f, 0.2f, 0.3f}, kSteel);  // bucket of the catch
     } else if (d.id == "workshop") {
         Hut(k, 1.3f, 0.9f, kLightWood, kRed);
         Chimney(k, {0.45f, 0.9f, -0.2f}, 0.7f, kStone);
-        k.Box({-0.7f, 0.25f, 0.55f}, {0.3f, 0.5f, 0.3f}, kDarkSteel);
+        k.Box({-0.7f, 0.25f, 0.55f}, {0.3f, 0.5f, 0.3f}, kDarkSteel);  // anvil; the hammer moves
     } else if (d.id == "greenhouse") {
         k.Box({0, 0.5f, 0}, {1.6f, 1.0f, 1.4f}, kGlass);
         k.Box({0, 1.05f, 0}, {1.7f, 0.1f, 1.5f}, kWhite);
         k.Frustum({0, 1.35f, 0}, 0.9f, 0.1f, 0.5f, kGlass, 4, {0, 45, 0});
-        for (int i = 0; i < 3; ++i) k.Sphere({-0.5f + 0.5f * i, 0.45f, 0}, 0.22f + grow, kLeaf);
+        for (int i = 0; i < 3; ++i) k.Box({-0.5f + 0.5f * i, 0.15f, 0}, {0.3f, 0.2f, 0.3f}, kSoil);
     } else {
         Hut(k, 1.2f, 0.9f, kWood, kGreen);
     }
@@ -119,22 +118,13 @@ void Tent(ModelKit& k, const BuildingDefinition& d, float storey) {
 
 void Net(ModelKit& k) {
     for (int i = -1; i <= 1; i += 2) k.Cylinder({0.75f * i, 0.6f, 0.7f}, 0.05f, 1.2f, kDarkWood, 5);
-    k.Box({0, 0.65f, 0.72f}, {1.5f, 0.9f, 0.03f}, {0.55f, 0.62f, 0.52f, 1});
     k.Cylinder({0, 1.15f, 0.72f}, 0.04f, 1.6f, kDarkWood, 5, {0, 0, 90});
-    for (int i = 0; i < 4; ++i) k.Sphere({-0.6f + 0.4f * i, 0.2f, 0.75f}, 0.08f, kOrange);
 }
 
 void Turret(ModelKit& k, const BuildingDefinition& d) {
     const bool cannon = d.id == "cannon";
     k.Cylinder({0, 0.25f, 0}, 0.6f, 0.5f, cannon ? kStone : kWood, 8);
-    k.Cylinder({0, 0.65f, 0}, 0.4f, 0.3f, cannon ? kDarkSteel : kDarkWood, 8);
-    if (cannon) {
-        k.Cylinder({0, 0.85f, 0.4f}, 0.16f, 1.0f, {0.15f, 0.15f, 0.17f, 1}, 8, {80, 0, 0});
-    } else {
-        k.Box({0, 0.85f, 0.3f}, {0.14f, 0.14f, 0.9f}, kWood);
-        k.Box({0, 0.9f, 0.55f}, {1.0f, 0.08f, 0.08f}, kDarkWood);
-        k.Cone({0, 0.85f, 0.85f}, 0.08f, 0.25f, kSteel, 4, {90, 0, 0});
-    }
+    // The head turns on its own (BuildingParts).
 }
 
 void Lighthouse(ModelKit& k) {
@@ -149,8 +139,7 @@ void Lighthouse(ModelKit& k) {
 void Market(ModelKit& k) {
     k.Box({0, 0.4f, 0.1f}, {1.5f, 0.8f, 0.8f}, kLightWood);
     for (int i = -1; i <= 1; i += 2) k.Cylinder({0.72f * i, 0.8f, 0.55f}, 0.04f, 1.6f, kDarkWood, 4);
-    for (int s = 0; s < 5; ++s)
-        k.Box({-0.6f + 0.3f * s, 1.55f, 0.45f}, {0.3f, 0.08f, 0.9f}, s % 2 ? kWhite : kRed, {-12, 0, 0});
+    k.Box({0, 1.6f, 0.55f}, {1.5f, 0.06f, 0.06f}, kDarkWood);  // the awning's rail; the awning sways
     for (int i = 0; i < 3; ++i) k.Sphere({-0.45f + 0.45f * i, 0.9f, 0.25f}, 0.13f, i == 1 ? kGreen : kOrange);
 }
 
@@ -163,16 +152,15 @@ void Converter(ModelKit& k, const BuildingDefinition& d) {
     k.Box({-0.15f, 0.55f, 0}, {1.2f, 1.1f, 1.2f}, kDarkSteel);
     k.Box({-0.15f, 0.55f, 0.61f}, {0.5f, 0.4f, 0.04f}, accent);
     if (d.id == "concrete_mixer")
-        k.Frustum({0.45f, 1.2f, 0}, 0.4f, 0.2f, 0.6f, accent, 8, {0, 0, 30});
+        k.Box({0.45f, 0.95f, 0}, {0.1f, 0.5f, 0.1f}, kDarkSteel);  // the drum's stand
     else
         Chimney(k, {0.5f, 0.0f, -0.3f}, 1.7f, kSteel);
-    k.Cylinder({0.55f, 0.3f, 0.5f}, 0.22f, 0.6f, accent, 8);
+    k.Box({0.55f, 0.02f, 0.5f}, {0.5f, 0.04f, 0.5f}, kDarkSteel);  // the drum's turntable
 }
 
 void Research(ModelKit& k) {
     k.Box({0, 0.45f, 0}, {1.5f, 0.9f, 1.4f}, kWhite);
     k.Sphere({0, 0.95f, 0}, 0.6f, kGlass, {}, {1, 0.7f, 1});
-    k.Cylinder({0.35f, 1.4f, 0.2f}, 0.06f, 0.6f, kDarkSteel, 5, {30, 0, 0});
     k.Box({0, 0.45f, 0.71f}, {0.9f, 0.12f, 0.03f}, kBlue);
 }
 
@@ -192,46 +180,43 @@ void Wall(ModelKit& k, const BuildingDefinition& d) {
     }
 }
 
-void Tower(ModelKit& k, int level, float storey) {
-    // One storey of the central tower per level; it reaches above the plates.
-    for (int f = 0; f < level; ++f) {
-        const float y = storey * static_cast<float>(f);
-        const float w = 1.3f - 0.06f * static_cast<float>(f);
-        k.Box({0, y + storey * 0.5f, 0}, {w, storey, w}, f % 2 ? kStone : kLightWood);
-        k.Box({0, y + storey - 0.05f, 0}, {w + 0.15f, 0.12f, w + 0.15f}, kDarkWood);
-        for (int side = 0; side < 4; ++side) {
-            const float a = glm::radians(90.0f * static_cast<float>(side));
-            k.Box({std::sin(a) * w * 0.5f, y + storey * 0.55f, std::cos(a) * w * 0.5f}, {0.3f, 0.45f, 0.04f}, kGlass,
-                  {0, 90.0f * static_cast<float>(side), 0});
-        }
-    }
-    const float top = storey * static_cast<float>(level);
-    k.Cone({0, top + 0.4f, 0}, 0.95f, 0.8f, kBlue, 4, {0, 45, 0});
-    k.Cylinder({0, top + 1.0f, 0}, 0.03f, 0.6f, kDarkWood, 4);
-    k.Box({0.15f, top + 1.2f, 0}, {0.3f, 0.18f, 0.02f}, kRed);
+void Tower(ModelKit& k) {
+    // The storeys (one per level) and the beacon on top are parts of their
+    // own (BuildingParts); the model is the footing they stand on.
+    k.Box({0, 0.1f, 0}, {1.5f, 0.12f, 1.5f}, kStone);
 }
 
 void Display(ModelKit& k) {
-    k.Box({0, 0.35f, 0}, {1.2f, 0.7f, 0.8f}, kDarkWood);
-    k.Box({0, 0.95f, 0}, {1.1f, 0.5f, 0.7f}, kGlass);
-    k.Sphere({0, 0.95f, 0}, 0.22f, kOrange, {}, {1.8f, 0.7f, 0.6f});  // a fish on show
-    k.Box({0, 1.22f, 0}, {1.2f, 0.05f, 0.8f}, kGold);
+    // A low counter with three pedestals; the fish on show are the species'
+    // own models on the stand's turning mounts.
+    k.Box({0, 0.2f, 0}, {1.7f, 0.4f, 1.3f}, kDarkWood);
+    k.Box({0, 0.42f, 0}, {1.76f, 0.05f, 1.36f}, kGold);
+    k.Box({0, 0.45f, 0}, {1.62f, 0.02f, 1.22f}, {0.18f, 0.36f, 0.48f, 1});  // the felt top
+    for (int i = 0; i < 3; ++i) {
+        const float x = 0.55f * static_cast<float>(i - 1);
+        const float z = i == 1 ? -0.2f : 0.25f;
+        k.Cylinder({x, 0.6f, z}, 0.09f, 0.3f, kLightWood, 6);
+        k.Cylinder({x, 0.76f, z}, 0.16f, 0.03f, kGold, 8);
+    }
+    k.Box({0, 0.85f, 0.62f}, {1.6f, 0.8f, 0.05f}, kBlue);  // the backdrop
+    k.Box({0, 1.27f, 0.62f}, {1.7f, 0.06f, 0.08f}, kGold);
 }
 
 void Dock(ModelKit& k, const BuildingDefinition& d) {
-    k.Box({0, 0.08f, 0.3f}, {1.2f, 0.16f, 1.4f}, kLightWood);
-    for (int i = -1; i <= 1; i += 2) k.Cylinder({0.55f * i, 0.2f, 0.95f}, 0.08f, 0.6f, kDarkWood, 5);
-    if (d.vehicle == VehicleType::Submarine) {
-        k.Sphere({0, 0.45f, 0.2f}, 0.45f, kOrange, {}, {0.8f, 0.7f, 1.6f});
-        k.Box({0, 0.8f, 0.2f}, {0.2f, 0.3f, 0.35f}, kOrange);
-    } else if (d.vehicle == VehicleType::GiantShip) {
-        k.Box({0, 0.45f, 0.2f}, {0.9f, 0.45f, 1.6f}, kDarkSteel);
-        k.Box({0, 0.9f, 0}, {0.6f, 0.45f, 0.6f}, kWhite);
-        Chimney(k, {0, 1.1f, -0.2f}, 0.5f, kRed);
-    } else {
-        k.Sphere({0, 0.35f, 0.2f}, 0.4f, kWood, {}, {0.8f, 0.5f, 1.7f});
-        k.Cylinder({0, 1.1f, 0.2f}, 0.04f, 1.5f, kDarkWood, 4);
-        k.Box({0, 1.2f, 0.35f}, {0.03f, 0.9f, 0.6f}, kCanvas);
+    // A landing stage with a pier reaching out to sea (local −Z); the
+    // vessel is a model of its own, moored beside the pier (DockBuilding).
+    k.Box({0, 0.08f, 0.3f}, {1.6f, 0.16f, 1.2f}, kLightWood);
+    k.Box({0.72f, 0.08f, -1.1f}, {0.32f, 0.14f, 2.2f}, kWood);
+    for (int i = 0; i < 4; ++i) k.Cylinder({0.88f, -0.05f, -0.2f - 0.65f * i}, 0.07f, 0.7f, kDarkWood, 5);
+    for (int i = -1; i <= 1; i += 2) k.Cylinder({0.6f * i, 0.3f, 0.85f}, 0.07f, 0.4f, kDarkWood, 5);
+    const vec4 sign = d.vehicle == VehicleType::Submarine ? kOrange
+                      : d.vehicle == VehicleType::GiantShip ? kRed
+                                                            : kBlue;
+    k.Box({0, 0.55f, 0.85f}, {1.3f, 0.22f, 0.05f}, sign);  // the berth's sign board
+    if (d.vehicle != VehicleType::Sailboat) {
+        // The bigger berths have a crane by the pier.
+        k.Box({-0.6f, 0.7f, 0.3f}, {0.12f, 1.2f, 0.12f}, kDarkSteel);
+        k.Box({-0.6f, 1.3f, -0.1f}, {0.1f, 0.1f, 0.9f}, kDarkSteel);
     }
 }
 
@@ -327,7 +312,7 @@ engine::MeshPtr BuildingModels::Model(const BuildingDefinition& def, int level) 
         case BuildingKind::Converter: Converter(k, def); break;
         case BuildingKind::Research: Research(k); break;
         case BuildingKind::Wall: Wall(k, def); break;
-        case BuildingKind::Tower: Tower(k, level, storey); break;
+        case BuildingKind::Tower: Tower(k); break;
         case BuildingKind::Display: Display(k); break;
         case BuildingKind::Dock: Dock(k, def); break;
         case BuildingKind::Support: Support(k, def); break;

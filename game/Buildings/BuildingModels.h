@@ -6,9 +6,12 @@
 // nets, turrets, lighthouse, market stall, converters, lab, walls, the
 // central tower, display case, docks and the support buildings), and each
 // level adds visible detail: a gold stud per level on the plinth, a pennant
-// from level 3 and a crown from level 5; the tower grows one storey per
-// level. Models stand on the deck at y = 0 inside the 2 × 2 m cell, facing
-// +Z. Meshes are built once per (definition id, level) and shared.
+// from level 3 and a crown from level 5. What moves on its own — saw
+// blades, rotors, awnings, the net's panel, the turret's head, the tower's
+// storeys and beacon, a dock's vessel — is left out here and made as a
+// separate part by BuildingParts. Models stand on the deck at y = 0 inside
+// the 2 × 2 m cell, facing +Z. Meshes are built once per (definition id,
+// level) and shared.
 
 #include "Data/BuildingDefinition.h"
 #include "engine/render/Mesh.h"

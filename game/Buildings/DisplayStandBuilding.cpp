@@ -15,6 +15,7 @@
 #include "Data/GameConfig.h"
 #include "Data/QualityInfo.h"
 #include "Data/RaftLevel.h"
+#include "Fishing/FishModels.h"
 #include "Raft/ModelKit.h"
 #include "Raft/RaftGrid.h"
 #include "Raft/RaftLinks.h"
@@ -69,21 +70,6 @@ std::optional<int> ParseInt(const std::string& text) {
 
 bool Storable(const std::string& id) { return id.find_first_of(":|") == std::string::npos; }
 
-// A low-poly fish in the species' quality colour, one mesh per quality.
-engine::MeshPtr FishMesh(ItemQuality q) {
-    static std::array<engine::MeshPtr, 5> meshes;
-    const size_t i = std::min<size_t>(static_cast<size_t>(q), meshes.size() - 1);
-    if (!meshes[i]) {
-        const glm::vec4 body = QualityInfo::Color(q);
-        ModelKit k;
-        k.Sphere({0, 0, 0}, 0.14f, body, {}, {1.9f, 0.8f, 0.55f});
-        k.Cone({-0.3f, 0, 0}, 0.1f, 0.16f, body * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f), 4, {0, 0, 90});
-        k.Sphere({0.17f, 0.03f, 0.06f}, 0.025f, {0.1f, 0.1f, 0.12f, 1});
-        meshes[i] = k.Build();
-    }
-    return meshes[i];
-}
-
 const engine::MeshPtr& PlateMesh() {
     static engine::MeshPtr mesh;
     if (!mesh) {
@@ -97,15 +83,21 @@ const engine::MeshPtr& PlateMesh() {
 Building* MakeDisplay(engine::GameObject& g) {
     auto* stand = g.AddComponent<DisplayStandBuilding>();
     engine::Scene& scene = g.scene();
+    // One mount over each pedestal of the model, the middle one to the front
+    // (local −Z, the side the raft's view looks from) so that fish lying
+    // side by side do not overlap; the name plates face that way too.
     for (int i = 0; i < DisplayStandBuilding::Slots; ++i) {
-        const float x = 0.36f * static_cast<float>(i - 1);
+        const float x = 0.55f * static_cast<float>(i - 1);
+        const float z = i == 1 ? -0.2f : 0.25f;
         engine::GameObject* mount = scene.CreateObject("Mount", &g.transform());
-        mount->transform().SetLocalPosition({x, 0.95f, 0.0f});
+        mount->transform().SetLocalPosition({x, 0.87f, z});
         engine::GameObject* fish = scene.CreateObject("Fish", &mount->transform());
+        // Species models run along +Z; on show they lie across, side on.
+        fish->transform().SetLocalRotation(engine::Euler(0, 90, 0));
         auto* renderer = fish->AddComponent<engine::MeshRenderer>(nullptr, RaftModels::Material());
         fish->SetActive(false);
         engine::GameObject* plate = scene.CreateObject("Label", &g.transform());
-        plate->transform().SetLocalPosition({x, 0.55f, -0.41f});
+        plate->transform().SetLocalPosition({x, 0.25f, -0.66f});
         plate->AddComponent<engine::MeshRenderer>(PlateMesh(), RaftModels::Material());
         plate->SetActive(false);
         const size_t s = static_cast<size_t>(i);
@@ -174,7 +166,9 @@ void DisplayStandBuilding::RefreshVisual(int i, bool punch) {
     const size_t s = static_cast<size_t>(i);
     const FishDefinition* def = SlotDef(i);
     if (engine::MeshRenderer* renderer = fishMeshes[s]) {
-        renderer->SetMesh(def ? FishMesh(def->quality) : nullptr);
+        // The species' own model; a species without one shows nothing.
+        const engine::MeshPtr model = FishModels::For(def);
+        renderer->SetMesh(model);
         renderer->gameObject().SetActive(def != nullptr);
         // A bounce still running for the previous fish would put its size
         // back when it ends; it is ended first.

@@ -24,10 +24,11 @@ void DockBuilding::Register() { BuildingFactory::Register(BuildingKind::Dock, &D
 
 Building* DockBuilding::Make(engine::GameObject& obj) {
     auto* dock = obj.AddComponent<DockBuilding>();
-    // The vessel berths at the dock's back (local −Z), which Init turns out
-    // to sea; the crew board at the head of the jetty.
+    // The vessel berths beside the pier at the dock's back (local −Z), which
+    // Init turns out to sea, riding low in the water; the crew board at the
+    // head of the jetty. Its model (by vehicle) comes from BuildingParts.
     engine::GameObject* v = obj.scene().CreateObject("Vessel", &obj.transform());
-    v->transform().SetLocalPosition({0.0f, 0.0f, -0.4f});
+    v->transform().SetLocalPosition({-0.15f, -0.28f, -1.7f});
     dock->vessel = &v->transform();
     engine::GameObject* b = obj.scene().CreateObject("BoardPoint", &obj.transform());
     b->transform().SetLocalPosition({0.0f, 0.2f, 0.9f});

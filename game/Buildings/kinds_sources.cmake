@@ -5,6 +5,7 @@
 list(APPEND GAME_SOURCES
   Buildings/BuildingFeedback.cpp
   Buildings/BuildingKinds.cpp
+  Buildings/BuildingParts.cpp
   Buildings/ProducerBuilding.cpp
   Buildings/ConverterBuilding.cpp
   Buildings/MarketBuilding.cpp

@@ -20,6 +20,7 @@
 #include "UI/UILinks.h"
 #include "UI/UIPopup.h"
 #include "Util/PrefabPool.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -216,10 +217,24 @@ bool EnemyDirector::Blocked() const {
 void EnemyDirector::UpdateMusic() {
     GameManager* hub = GameManager::I();
     const bool battle = AnyPirate() || (hub && hub->Weather() && hub->Weather()->Stormy());
-    if (battle == battleMusic_) return;
+    const bool changed = battle != battleMusic_;
     battleMusic_ = battle;
-    if (AudioManager* audio = hub ? hub->Audio() : nullptr)
-        audio->PlayMusic(battle ? audio->sounds.musicBattle : audio->sounds.musicMain);
+    AudioManager* audio = hub ? hub->Audio() : nullptr;
+    if (!audio) return;
+    const engine::AudioClipPtr& wanted = battle ? audio->sounds.musicBattle : audio->sounds.musicMain;
+    if (changed) {
+        audio->PlayMusic(wanted);
+        return;
+    }
+    // Others put the main theme back when they are done (leaving the
+    // fishing seat, the end of a cutscene) without knowing what the sea is
+    // like. The two surface themes are the director's to choose, so it
+    // corrects them; any other music (a dive, a cutscene's own, fishing)
+    // belongs to whoever started it and is left alone.
+    const engine::AudioSource* current = audio->CurrentMusic();
+    const engine::AudioClipPtr playing = current ? current->Clip() : nullptr;
+    if (!playing || !wanted || playing == wanted) return;
+    if (playing == audio->sounds.musicMain || playing == audio->sounds.musicBattle) audio->PlayMusic(wanted);
 }
 
 void EnemyDirector::Update() {

@@ -8,7 +8,9 @@
 //   1. nothing before gameplay has started, while Paused() (the fishing
 //      seat) or while fishing is busy;
 //   2. the music is the battle theme while a pirate ship is alive or a
-//      storm blows, else the main theme (switched only on a change);
+//      storm blows, else the main theme: switched when that changes, and
+//      put right when someone else left the other surface theme playing
+//      (music that is neither theme — a dive, a cutscene — is left alone);
 //   3. the timers stand still while the tutorial step is below
 //      tutorialStepBeforeEnemies, a dive runs or a cutscene plays;
 //   4. sharks: when the timer is due and no popup is open, a shark comes

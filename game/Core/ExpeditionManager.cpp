@@ -15,7 +15,6 @@
 #include "Relics/RelicManager.h"
 #include "Survivors/SurvivorManager.h"
 #include "UI/BuildingInfoLinks.h"
-#include "UI/ExpeditionResultPopup.h"
 #include "UI/UILinks.h"
 #include "UI/UIManager.h"
 #include "engine/core/Format.h"
@@ -253,12 +252,12 @@ ExpeditionManager::Result ExpeditionManager::Resolve(const ExpeditionSave& e) {
 // --- Component -----------------------------------------------------------------
 
 void ExpeditionManager::Awake() {
-    // Results go to the scene's result popup unless a link was set already.
+    // Results go to the scene's UI hub unless a link was set already.
     if (!showResult) {
-        if (auto* popup = gameObject().scene().FindObjectOfType<ExpeditionResultPopup>(true)) {
-            engine::Weak<ExpeditionResultPopup> weak(popup);
+        if (auto* ui = gameObject().scene().FindObjectOfType<UIManager>(true)) {
+            engine::Weak<UIManager> weak(ui);
             showResult = [weak](const Result& r) {
-                if (ExpeditionResultPopup* p = weak.Get()) p->Show(r);
+                if (UIManager* u = weak.Get()) u->ShowExpeditionResult(r);
             };
         }
     }

@@ -147,8 +147,20 @@ bool Inventory::RemoveFish(const FishSave& fs) {
 }
 
 void Inventory::ReturnFish(const FishSave& fs) {
-    bool kept = std::any_of(save_.fish.begin(), save_.fish.end(), [&](const FishSave& f) { return f.uid == fs.uid; });
-    if (!kept) save_.fish.push_back(fs);
+    FishSave back = fs;
+    const auto held = [&](int uid) {
+        return std::any_of(save_.fish.begin(), save_.fish.end(), [&](const FishSave& f) { return f.uid == uid; });
+    };
+    // A uid already in use (an old or hand-edited save) must not swallow
+    // the fish: it comes back under a fresh uid instead.
+    if (held(back.uid)) {
+        while (held(save_.nextFishUid)) save_.nextFishUid += 1;
+        back.uid = save_.nextFishUid;
+        save_.nextFishUid += 1;
+    }
+    // Uids handed out later must never meet this one again.
+    if (back.uid >= save_.nextFishUid) save_.nextFishUid = back.uid + 1;
+    save_.fish.push_back(back);
     Changed.Invoke();
 }
 

@@ -69,7 +69,8 @@ public:
     // Removes the kept fish with fs.uid; raises Changed when it was there.
     bool RemoveFish(const FishSave& fs);
     // Puts a fish taken off the display stand back; raises Changed. A fish
-    // whose uid is already kept is not added twice.
+    // whose uid is already kept comes back under a fresh uid, so no fish is
+    // lost to a uid collision.
     void ReturnFish(const FishSave& fs);
     // Removes up to `amount` of the lightest kept fish of a species; no event.
     int RemoveFishOfSpecies(const std::string& id, int amount);

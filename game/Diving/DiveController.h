@@ -75,7 +75,8 @@ public:
     // or null: the piece is not placed.
     std::function<const engine::Template*(const FloatingItemDefinition& def)> lootTemplate;
     // Shows the end-of-dive summary (gains, pieces, relic pieces). Empty:
-    // the UI hub's summary, when there is one.
+    // the UI hub's summary, when there is one (optional: the game leaves it
+    // empty).
     std::function<void(const Cost& gained, int items, int relics)> showSummary;
 
     // --- State --------------------------------------------------------------

@@ -20,6 +20,9 @@
 #include "Data/BaitDefinition.h"
 #include "Data/FishDefinition.h"
 #include "Data/RodDefinition.h"
+#include "FX/FXManager.h"
+#include "Fishing/FishModels.h"
+#include "Fishing/RodModels.h"
 #include "Floating/FloatingSpawner.h"
 #include "Ocean/OceanWaves.h"
 #include "Raft/GhostTile.h"
@@ -35,6 +38,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace game {
 
@@ -44,6 +49,11 @@ constexpr glm::vec3 kUp(0, 1, 0);
 constexpr float kPi = 3.14159265358979f;
 
 GameManager* Hub() { return GameManager::I(); }
+
+FXManager* Fx() {
+    GameManager* gm = Hub();
+    return gm ? gm->FX() : nullptr;
+}
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -212,6 +222,9 @@ const FishDefinition* FishingController::RollFish(float& weight) const {
 void FishingController::BeginChoosing() {
     if (current_ != State::Off || !Unlocked()) return;
     GameManager* gm = Hub();
+    // A catch from the last seat that the player never kept or sold is
+    // kept for them before a new session can replace it.
+    if (CatchPending()) StoreCatch(false, 1);
     if (gm->Build()) gm->Build()->Exit(true);
     RaftGrid* raft = gm->Raft();
     std::vector<RaftTile*> spots = raft ? raft->FishingSpots() : std::vector<RaftTile*>{};
@@ -338,12 +351,18 @@ void FishingController::Exit() {
         CancelChoosing();
         return;
     }
+    // A fish already landed is the player's: one still flying in completes
+    // now (counted, its popup shown), and the catch in its popup stays to be
+    // kept or sold. A fish still on the line, or one that got away, is lost.
+    if (current_ == State::Landing) CompleteCatch();
+    const bool pending = current_ == State::Result && CatchPending();
     current_ = State::Off;
     ShowRig(false);
-    // The fish on the line or waiting in its popup is dropped: the popup's
-    // later buttons find nothing to store.
-    hooked_ = nullptr;
-    landed_ = stored_ = escaped_ = false;
+    if (!pending) {
+        hooked_ = nullptr;
+        landed_ = stored_ = false;
+    }
+    escaped_ = false;
     actionHeld_ = actionDown_ = actionUp_ = false;
     reeling_ = false;
     GameManager* gm = Hub();
@@ -377,9 +396,26 @@ void FishingController::SetRodSide(float side) {
     rodSide_ = std::isfinite(side) ? std::clamp(side, -1.0f, 1.0f) : 0.0f;
 }
 
+// --- Rod --------------------------------------------------------------------------------
+
+void FishingController::RefreshRod() {
+    const RodDefinition* rod = Rod();
+    if (!rodMesh || !rod) return;
+    shownRod_ = rod;
+    if (engine::MeshPtr mesh = RodModels::Mesh(rod->rodModel)) rodMesh->SetMesh(mesh);
+}
+
 // --- Results ------------------------------------------------------------------------------
 
 void FishingController::Continue() {
+    if (current_ == State::Off) {
+        // The popup of a catch settled after leaving the seat: nothing resumes.
+        if (landed_ && stored_) {
+            hooked_ = nullptr;
+            landed_ = stored_ = false;
+        }
+        return;
+    }
     if (current_ != State::Result) return;
     if (fishVisual) fishVisual->gameObject().SetActive(false);
     ResetLure();
@@ -387,12 +423,12 @@ void FishingController::Continue() {
     current_ = State::Ready;
 }
 
-void FishingController::StoreCatch(bool sell, int copies) {
+bool FishingController::StoreCatch(bool sell, int copies) {
     // One store per landed fish: a second press of keep or sell must not
-    // duplicate the catch.
-    if (current_ != State::Result || !landed_ || stored_ || !hooked_) return;
+    // duplicate the catch. After Exit the catch is still the player's.
+    if ((current_ != State::Result && current_ != State::Off) || !CatchPending()) return false;
     GameManager* gm = Hub();
-    if (!gm || !gm->HasSave()) return;
+    if (!gm || !gm->HasSave()) return false;
     stored_ = true;
     Inventory& inv = gm->Inventory();
     const float bonus = PriceBonus();
@@ -405,6 +441,9 @@ void FishingController::StoreCatch(bool sell, int copies) {
         }
     }
     inv.NotifyChanged();
+    // Leaving the seat saved the game before this catch was settled.
+    if (current_ == State::Off) gm->SaveNow();
+    return true;
 }
 
 void FishingController::RescueEscaped() {
@@ -492,6 +531,8 @@ void FishingController::Update() {
         UpdateChoosing();
         return;
     }
+    // The warehouse or the shop may equip another rod while seated.
+    if (rodMesh && Rod() != shownRod_) RefreshRod();
     StepSeated(engine::Time::DeltaTime());
 }
 
@@ -585,6 +626,7 @@ void FishingController::SplashDown() {
                  engine::Random::Range(std::min(range.x, range.y), std::max(range.x, range.y));
     twitchKick_ = 0;
     if (const SoundLibrary* s = Sounds()) PlaySound(s->lureSplash, s->splashSmall, 0.7f, 0.15f);
+    if (FXManager* fx = Fx()) fx->Spawn(fx->splashSmall, castTo_, 0.5f);
     if (bait && gm) gm->Inventory().Add(bait, -1, true);
 }
 
@@ -617,6 +659,13 @@ void FishingController::StartBite() {
     current_ = State::Biting;
     if (const SoundLibrary* s = Sounds()) PlaySound(s->biteTug, s->bubble, 1, 0.1f);
     Shake(0.05f, 0.2f);
+    if (ripples) {
+        // On the water's surface over the lure, which may be bobbing under it.
+        const glm::vec3 at = LurePos();
+        ripples->transform().SetPosition({at.x, OceanWaves::Height(at.x, at.z) + 0.06f, at.z});
+        ripples->Clear();
+        ripples->Play();
+    }
 }
 
 void FishingController::StepBiting(float dt) {
@@ -677,6 +726,7 @@ void FishingController::StepFight(float dt) {
     if (burstTimer_ <= 0) {
         burst_ = 1;
         burstTimer_ = engine::Random::Range(1.2f, 2.6f) / (0.6f + 0.25f * q);
+        if (FXManager* fx = Fx()) fx->Spawn(fx->splashSmall, LurePos(), 0.6f + 0.1f * q);
         if (const SoundLibrary* s = Sounds()) PlaySound(s->fishSplash, nullptr, 0.6f, 0.2f);
     }
     burst_ = MoveTowards(burst_, 0, 1.6f * dt);
@@ -755,10 +805,15 @@ void FishingController::Land() {
     current_ = State::Landing;
     landT_ = 0;
     reeling_ = false;
+    // The species' own model flies in; without one the catch still
+    // completes after the landing time, with nothing shown.
+    const engine::MeshPtr model = fishMesh ? FishModels::For(hooked_) : nullptr;
     if (fishVisual) {
-        fishVisual->gameObject().SetActive(true);
+        if (model) fishMesh->SetMesh(model);
+        fishVisual->gameObject().SetActive(model != nullptr);
         fishVisual->SetPosition(LurePos());
     }
+    if (FXManager* fx = Fx()) fx->Spawn(fx->splashBig, LurePos(), 0.6f);
     if (const SoundLibrary* s = Sounds()) PlaySound(s->fishSplash, s->splashBig, 1, 0.1f);
 }
 
@@ -766,7 +821,7 @@ void FishingController::StepLanding(float dt) {
     landT_ += dt / 0.9f;
     const float k = Clamp01(landT_);
     GameManager* gm = Hub();
-    if (fishVisual && gm && gm->Cam()) {
+    if (fishVisual && fishVisual->gameObject().ActiveSelf() && gm && gm->Cam()) {
         engine::Transform& camNode = gm->Cam()->transform();
         const glm::vec3 to = camNode.Position() + camNode.Forward() * 1.6f - kUp * 0.25f;
         fishVisual->SetPosition(glm::mix(LurePos(), to, k) + kUp * (10.0f * k * (1.0f - k)));
@@ -796,6 +851,11 @@ void FishingController::CompleteCatch() {
         const engine::AudioClipPtr& main = legend && s->catchLegend ? s->catchLegend : s->catchFanfare;
         PlaySound(main, s->coin, 1, 0.05f);
     }
+    if (QualityIndex(hooked_) >= static_cast<int>(ItemQuality::Rare) && gm && gm->Cam())
+        if (FXManager* fx = Fx()) {
+            engine::Transform& camNode = gm->Cam()->transform();
+            fx->Spawn(fx->confetti, camNode.Position() + camNode.Forward() * 2.0f, 0.6f);
+        }
     Caught.Invoke(hooked_, hookedWeight_, record);
     if (gm && gm->UI()) gm->UI()->ShowCatch(hooked_, hookedWeight_, record);
 }

@@ -12,12 +12,18 @@
 // While seated the salvage spawner and the enemy director are paused, the
 // hero figure is hidden, the camera is first person and the fishing clock
 // (SaveData.timeOfDay) runs and drives the lighting. Exit leaves from any
-// state, restores all of that and saves; a fish on the line or a catch still
-// waiting in its popup is dropped then, and the popups' later calls do
-// nothing (the seated state never resumes without SitAt).
+// state, restores all of that and saves. A fish on the line is dropped then,
+// but a landed fish is not: one still flying in is landed at once, and the
+// catch waiting in its popup stays there to be kept or sold (StoreCatch
+// works after leaving too). Should the player sit down again first, it is
+// kept for them. Continue and RescueEscaped do nothing once Off, so the
+// seated state never resumes without SitAt.
 //
-// Rig nodes (rod, lure, line, fish model) are optional: whatever is missing
-// is skipped and the rules run the same.
+// Rig nodes (rod and its mesh holder, lure, line, fish model and its mesh
+// holder, bite ripples) are optional: whatever is missing is skipped and
+// the rules run the same. The rod holder shows the equipped rod's model
+// (RodModels) and follows a change of rod while seated; the landing fish
+// shows the species' model (FishModels).
 
 #include <optional>
 #include <string>
@@ -37,6 +43,8 @@
 namespace engine {
 class GameObject;
 class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
 class Template;
 class Transform;
 }  // namespace engine
@@ -78,11 +86,14 @@ public:
 
     // --- Authored rig and tuning (scene values) ---------------------------
     engine::Transform* rodPivot = nullptr;
+    engine::MeshRenderer* rodMesh = nullptr;  // shows the equipped rod's model
     engine::Transform* rodTip = nullptr;
     engine::Transform* lure = nullptr;
     engine::Transform* bobberVisual = nullptr;
     engine::LineRenderer* line = nullptr;
     engine::Transform* fishVisual = nullptr;
+    engine::MeshRenderer* fishMesh = nullptr;     // gets the hooked species' model
+    engine::ParticleSystem* ripples = nullptr;  // rings at the lure when a fish bites
     // Seat markers (GhostTile template), taken from the prefab pool.
     const engine::Template* ghostPrefab = nullptr;
     float eyeHeight = 1.25f;
@@ -150,13 +161,16 @@ public:
     // The one action input: press (true) and release (false).
     void PressAction(bool down);
     void SetRodSide(float side);
-    // Nothing to show without a rod mesh holder in this scene; kept for the
-    // warehouse's call after equipping another rod.
-    void RefreshRod() {}
+    // Shows the equipped rod's model on the rod holder (nothing changes
+    // without a holder, a rod or a model the game can build).
+    void RefreshRod();
     // After a result, back to Ready (only while in Result).
     void Continue();
-    // Keeps or sells the landed fish `copies` times; once per catch.
-    void StoreCatch(bool sell, int copies);
+    // Keeps or sells the landed fish `copies` times; once per catch, also
+    // after leaving the seat. True when the catch was settled now.
+    bool StoreCatch(bool sell, int copies);
+    // A landed fish not yet kept or sold (its popup is waiting).
+    bool CatchPending() const { return landed_ && !stored_ && hooked_; }
     // Lands an escaped fish after all (only after an escape, in Result).
     void RescueEscaped();
     // Automation shortcuts.
@@ -243,6 +257,8 @@ private:
     std::optional<glm::quat> camRot_;
     glm::quat camShown_{1, 0, 0, 0};
     std::vector<glm::vec3> linePoints_;
+    // The rod definition the rod holder shows (followed while seated).
+    const RodDefinition* shownRod_ = nullptr;
     int lastTouchCount_ = 0;
 };
 

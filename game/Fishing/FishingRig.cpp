@@ -1,6 +1,7 @@
 #include "Fishing/FishingRig.h"
 
 #include "Fishing/FishingController.h"
+#include "Fishing/RodModels.h"
 #include "Raft/RaftModels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace game {
 
@@ -18,20 +20,13 @@ void FishingRig::Build(engine::Scene& scene, FishingController& fishing) {
     scene.BeginBatch();
     const engine::MaterialPtr& mat = RaftModels::Material();
 
-    // The rod points along its pivot's +Z: a tapered bamboo shaft with a grip.
+    // The rod points along its pivot's +Z; its holder shows the equipped
+    // rod's model (the bamboo rod until one is owned).
     engine::GameObject* pivot = scene.CreateObject("FishingRod");
-    engine::GameObject* shaft = scene.CreateObject("Shaft", &pivot->transform());
-    shaft->transform().SetLocalRotation(engine::Euler(90, 0, 0));
-    shaft->transform().SetLocalPosition({0, 0, 0.8f});
-    shaft->AddComponent<engine::MeshRenderer>(
-        MeshBuilder::Cylinder(0.025f, 0.008f, 1.6f, 8, glm::vec4(0.78f, 0.62f, 0.36f, 1)), mat);
-    engine::GameObject* grip = scene.CreateObject("Grip", &pivot->transform());
-    grip->transform().SetLocalRotation(engine::Euler(90, 0, 0));
-    grip->transform().SetLocalPosition({0, 0, 0.1f});
-    grip->AddComponent<engine::MeshRenderer>(MeshBuilder::Cylinder(0.035f, 0.3f, 8, glm::vec4(0.25f, 0.2f, 0.18f, 1)),
-                                             mat);
+    engine::GameObject* rodModel = scene.CreateObject("RodModel", &pivot->transform());
+    auto* rodMesh = rodModel->AddComponent<engine::MeshRenderer>(RodModels::Default(), mat);
     engine::GameObject* tip = scene.CreateObject("RodTip", &pivot->transform());
-    tip->transform().SetLocalPosition({0, 0, 1.6f});
+    tip->transform().SetLocalPosition({0, 0, RodModels::kLength});
     pivot->SetActive(false);
 
     // The float: white above, red below.
@@ -53,20 +48,42 @@ void FishingRig::Build(engine::Scene& scene, FishingController& fishing) {
     line->SetMaterial(engine::Material::Create(glm::vec4(1.0f)));
     lineGo->SetActive(false);
 
+    // The landed fish: its holder gets the hooked species' model.
     engine::GameObject* fish = scene.CreateObject("LandedFish");
     engine::GameObject* body = scene.CreateObject("Body", &fish->transform());
-    body->transform().SetLocalRotation(engine::Euler(90, 0, 0));
-    body->AddComponent<engine::MeshRenderer>(MeshBuilder::Capsule(0.12f, 0.55f, 12, 8, glm::vec4(0.45f, 0.62f, 0.75f, 1)),
-                                             mat);
+    auto* fishMesh = body->AddComponent<engine::MeshRenderer>(nullptr, mat);
     fish->SetActive(false);
+
+    // Rings spreading from the lure when a fish bites: three in a row.
+    engine::GameObject* ripplesGo = scene.CreateObject("BiteRipples");
+    auto* ripples = ripplesGo->AddComponent<engine::ParticleSystem>();
+    ripples->playOnAwake = false;
+    ripples->loop = false;
+    ripples->duration = 0.7f;
+    ripples->bursts = {{0.0f, 1}, {0.25f, 1}, {0.5f, 1}};
+    ripples->maxParticles = 6;
+    ripples->shape = engine::ParticleShape::Point;
+    ripples->look = engine::ParticleLook::Ring;
+    ripples->horizontal = true;
+    ripples->startSpeedMin = ripples->startSpeedMax = 0.0f;
+    ripples->startLifetimeMin = ripples->startLifetimeMax = 1.2f;
+    ripples->startSizeMin = ripples->startSizeMax = 2.2f;
+    ripples->sizeAtStart = 0.2f;
+    ripples->sizeAtEnd = 1.5f;
+    ripples->startColor = ripples->startColor2 = glm::vec4(0.92f, 0.97f, 1.0f, 0.9f);
+    ripples->alphaAtStart = 0.9f;
+    ripples->alphaAtEnd = 0.0f;
     scene.EndBatch();
 
     fishing.rodPivot = &pivot->transform();
+    fishing.rodMesh = rodMesh;
     fishing.rodTip = &tip->transform();
     fishing.lure = &lure->transform();
     fishing.bobberVisual = &bobber->transform();
     fishing.line = line;
     fishing.fishVisual = &fish->transform();
+    fishing.fishMesh = fishMesh;
+    fishing.ripples = ripples;
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // FishingRig: builds the first-person rig of the fishing controller — a
-// rod (with its tip node), a red-and-white float, the line and a fish model
-// for the landing — all hidden until a seat is taken.
+// rod holder (with its tip node), a red-and-white float, the line, a holder
+// for the landing fish's model and the bite ripples — all hidden until a
+// seat is taken.
 
 namespace engine {
 class Scene;

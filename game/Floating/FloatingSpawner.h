@@ -42,7 +42,8 @@ public:
     glm::vec2 driftSpeed{0.9f, 1.5f};                // (min, max) units per second
     int maxItems = 60;
     int prewarmCount = 14;
-    // The template for a definition; SalvageModels::For when empty.
+    // The template for a definition; SalvageModels::For when empty (optional:
+    // the game leaves it empty, tests put their own models here).
     std::function<const engine::Template*(const FloatingItemDefinition&)> templateFor;
 
     // Survivor arrival factor, refreshed by every Pick and read by Weight.

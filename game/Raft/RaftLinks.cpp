@@ -2,6 +2,7 @@
 
 #include "Core/GameManager.h"
 #include "Core/IHubRelics.h"
+#include "Core/ResearchManager.h"
 #include "Data/GameConfig.h"
 
 namespace game {
@@ -43,6 +44,18 @@ ResourceBank* RaftLinks::Bank() const {
 Inventory* RaftLinks::Items() const {
     if (GameManager* hub = GameManager::I(); hub && hub->HasSave()) return &hub->Inventory();
     return inventory;
+}
+
+bool RaftLinks::HasTech(TechFeature f) const {
+    if (hasTech) return hasTech(f);
+    GameManager* hub = GameManager::I();
+    return hub && hub->HasSave() && hub->Research() && hub->Research()->Has(f);
+}
+
+bool RaftLinks::ResearchExists() const {
+    if (hasTech) return true;
+    GameManager* hub = GameManager::I();
+    return hub && hub->Research();
 }
 
 float RaftLinks::RelicBonus(RelicStat stat) const {

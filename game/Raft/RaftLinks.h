@@ -46,8 +46,10 @@ public:
     int levelTileSkin = 0;               // deck look of the current raft level
 
     // --- Research ----------------------------------------------------------
-    // ResearchManager.Has. Empty: no research manager (no storeys above the
-    // ground, no automation, no steel defence).
+    // Stand-in for ResearchManager.Has while no hub's research manager
+    // answers (the hub's own is used when this is empty). Neither: no
+    // research (no storeys above the ground, no automation, no steel
+    // defence).
     std::function<bool(TechFeature feature)> hasTech;
 
     // --- Survivor roster (filled by the SurvivorManager on Awake) -----------
@@ -69,8 +71,8 @@ public:
     const GameConfig& Config() const;
     ResourceBank* Bank() const;
     Inventory* Items() const;
-    bool HasTech(TechFeature f) const { return hasTech && hasTech(f); }
-    bool ResearchExists() const { return static_cast<bool>(hasTech); }
+    bool HasTech(TechFeature f) const;
+    bool ResearchExists() const;
     // Summed relic bonus through the hub's relic link; 0 without one.
     float RelicBonus(RelicStat stat) const;
     // Tile skin of the current raft level (the hub's LevelData()).

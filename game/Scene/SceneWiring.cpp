@@ -502,7 +502,7 @@ void SceneWiring::WireManagers(engine::Scene& scene) {
             if (UIManager* u = ui.Get()) u->FloatResource(at, t, amount, scale);
         };
         relics->showReveal = [ui](const RelicManager::GrantResult& result) {
-            if (UIManager* u = ui.Get(); u && u->relicReveal) u->relicReveal->Show(result);
+            if (UIManager* u = ui.Get()) u->ShowRelicReveal(result);
         };
         engine::Weak<TutorialController> tutorial = Find<TutorialController>(scene);
         relics->tutorialDone = [tutorial] {

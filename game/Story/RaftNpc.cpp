@@ -55,7 +55,14 @@ void RaftNpc::Start() {
     talkTimer_ = engine::Random::Range(8.0f, 20.0f);
 }
 
+bool RaftNpc::VisibleNow() const {
+    RaftGrid* raft = Raft();
+    return Aboard() && (!raft || raft->ViewLayer() < 1) && !UILinks::Ask(UILinks::I().fishingActive);
+}
+
 void RaftNpc::Say(const std::string& text) {
+    // A bubble over a figure nobody sees would float over empty deck.
+    if (!VisibleNow()) return;
     UIManager* ui = scene().FindObjectOfType<UIManager>(true);
     if (ui && ui->IsModalOpen()) return;
     if (UILinks::Ask(UILinks::I().diveActive)) return;
@@ -74,11 +81,10 @@ void RaftNpc::SayRandom() {
 
 void RaftNpc::Update() {
     const float dt = engine::Time::DeltaTime();
-    RaftGrid* raft = Raft();
     const bool aboard = Aboard();
 
     // 1. Drawn only aboard, on the ground view and outside fishing.
-    const bool visible = aboard && (!raft || raft->ViewLayer() < 1) && !UILinks::Ask(UILinks::I().fishingActive);
+    const bool visible = VisibleNow();
     if (visible != shown_) {
         shown_ = visible;
         RaftGrid::SetVisible(gameObject(), visible);

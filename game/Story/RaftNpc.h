@@ -58,12 +58,16 @@ public:
     bool Aboard() const;
     bool IsShopkeeper() const { return shopkeeper; }
     bool Shown() const { return shown_; }
+    // Whether the figure is to be drawn now: aboard, with the ground storey
+    // in view and no fishing going on. Hidden figures neither talk nor
+    // answer taps.
+    bool VisibleNow() const;
     bool Walking() const { return walking_; }
     const glm::vec3& Target() const { return target_; }
     ScreenBubble* Bubble() const { return bubble_; }
 
     // --- Operations ----------------------------------------------------------------
-    // Says a line now; nothing while a popup is modal or a dive runs.
+    // Says a line now; nothing while hidden, a popup is modal or a dive runs.
     void Say(const std::string& text);
     // Says a uniformly chosen line; nothing without lines.
     void SayRandom();

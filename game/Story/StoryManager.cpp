@@ -187,11 +187,13 @@ engine::Task<> StoryManager::Run(StoryChapter chapter, std::function<void()> don
         if (bc->Active()) bc->Exit(true);
     if (UIManager* u = uiRef.Get())
         if (HUD* hud = u->Hud()) hud->SetVisible(false);
+    // The tutorial brings its view back by itself once the cutscene ends.
     if (hideTutorial) {
         hideTutorial();
+    } else if (TutorialView* tv = uiRef.Get() ? uiRef.Get()->Tutorial() : nullptr) {
+        tv->Hide();
     } else if (TutorialController* tc = scene().FindObjectOfType<TutorialController>(true)) {
-        // The tutorial brings its view back by itself once the cutscene ends.
-        if (TutorialView* tv = tc->view.Get()) tv->Hide();
+        if (TutorialView* v = tc->view.Get()) v->Hide();
     }
     if (CutsceneStage* s = stageRef.Get()) s->gameObject().SetActive(true);
     OceanWaves::SetCenter(stagePos());

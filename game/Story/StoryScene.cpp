@@ -24,6 +24,7 @@ StoryManager* StoryScene::Build(engine::Scene& scene) {
     if (UIManager* ui = scene.FindObjectOfType<UIManager>(true)) {
         story->view = CutsceneView::Create(ui->gameObject());
         story->view->story = engine::Weak<StoryManager>(story);
+        ui->cutsceneView = story->view;
     }
     // The story's characters aboard the raft.
     if (RaftGrid* raft = scene.FindObjectOfType<RaftGrid>(true))

@@ -130,8 +130,9 @@ void CatchPopup::Double() {
 
 void CatchPopup::Finish(bool sell) {
     FishingController* f = Fishing();
-    if (f) f->StoreCatch(sell, doubled_ ? 2 : 1);
-    if (sell) Sound(&Coin, 1);
+    // The coin sounds only for a sale that was paid.
+    const bool settled = f && f->StoreCatch(sell, doubled_ ? 2 : 1);
+    if (sell && settled) Sound(&Coin, 1);
     Close();
     if (f) f->Continue();
 }

@@ -107,14 +107,16 @@ FishingHud* FishingHud::CreateDefault(engine::GameObject& safe) {
     h->fightRoot = &fight.gameObject();
     h->fishText = UIKit::Label(fight.gameObject(), "Fish", "", 30, {1, 1, 1, 1}, engine::TextAnchor::MiddleCenter, true);
     h->fishText->Rect()->Place({0.5f, 1}, {0, 0}, {640, 44});
+    // The tension gauge stands upright beside the other gauges and fills
+    // from the bottom; the safe mark is a bar across it.
     engine::Image* track = UIKit::Panel(fight.gameObject(), "TensionTrack", UIKit::ChipColor(), 14);
-    track->Rect()->Place({0.5f, 1}, {0, -56}, {560, 40});
+    track->Rect()->Place({1, 0}, {190, 0}, {44, 250});
     h->tensionTrack = track->Rect();
     h->tensionFill = UIKit::Panel(track->gameObject(), "Fill", {0.4f, 0.95f, 0.45f, 1}, 14);
     h->tensionFill->Rect()->Stretch(3, 3, 3, 3);
-    h->tensionFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    h->tensionFill->SetFillMethod(engine::Image::FillMethod::Vertical);
     engine::Image* safeMark = UIKit::Panel(track->gameObject(), "SafeMarker", {1, 1, 1, 0.9f}, 0);
-    safeMark->Rect()->Place({0, 0.5f}, {0, 0}, {6, 52});
+    safeMark->Rect()->Place({0.5f, 0}, {0, 0}, {60, 6});
     h->safeMarker = safeMark->Rect();
     engine::Image* staminaTrack = UIKit::Panel(fight.gameObject(), "StaminaTrack", UIKit::ChipColor(), 10);
     staminaTrack->Rect()->Place({0.5f, 1}, {0, -108}, {560, 24});
@@ -276,10 +278,10 @@ void FishingHud::Refresh(FishingController& f) {
                                   : f.Tension() > 0.8f * f.SafeMax() ? glm::vec4(1, 0.8f, 0.25f, 1)
                                                                      : glm::vec4(0.4f, 0.95f, 0.45f, 1));
         }
-        // The gauge runs left to right, so the safe mark sits along its width.
+        // The gauge runs bottom to top, so the safe mark sits along its height.
         if (safeMarker && tensionTrack) {
             glm::vec2 p = safeMarker->AnchoredPosition();
-            p.x = f.SafeMax() * tensionTrack->Size().x;
+            p.y = f.SafeMax() * tensionTrack->Size().y;
             safeMarker->SetAnchoredPosition(p);
         }
         if (staminaFill) staminaFill->SetFillAmount(f.FishStamina01());

@@ -16,6 +16,7 @@
 #include "Raft/RaftGrid.h"
 #include "UI/HUD.h"
 #include "UI/RelicSlot.h"
+#include "UI/SparkleBurst.h"
 #include "UI/UIKit.h"
 #include "UI/UIManager.h"
 #include "engine/core/Format.h"
@@ -66,13 +67,7 @@ void RelicRevealPopup::Awake() {
 
 void RelicRevealPopup::Show(const GrantResult& result) {
     if (!result.def) return;  // nothing was granted: nothing to show
-    // The extra draw jumps the queue, so the player sees what the offer paid
-    // right away; everything else waits its turn.
-    if (drawPending_)
-        queue_.push_front(result);
-    else
-        queue_.push_back(result);
-    drawPending_ = false;
+    queue_.push_back(result);
     if (!IsOpen()) Next();
 }
 
@@ -141,6 +136,12 @@ void RelicRevealPopup::Present(const GrantResult& result) {
     if (levelText) levelText->SetText(LevelLine(result));
     if (effectText) effectText->SetText(d->EffectText(result.newLevel));
     if (flavorText) flavorText->SetText(d->flavor);
+    // 5.
+    if (sparkles) {
+        sparkles->startColor = c;
+        sparkles->Clear();
+        sparkles->Play();
+    }
     // 6. The card flips in, then the icon and the OK button pop up.
     if (flip_) flip_->Kill();
     if (card) {
@@ -168,9 +169,7 @@ void RelicRevealPopup::Reroll() {
         from = hero->HandPosition();
     else if (GameManager* hub = GameManager::I(); hub && hub->Raft())
         from = hub->Raft()->RootPosition();
-    drawPending_ = true;
     Loot::RevealRelic(lastQuality_, from);
-    drawPending_ = false;
     Next();
 }
 
@@ -232,6 +231,9 @@ RelicRevealPopup* RelicRevealPopup::CreateDefault(engine::GameObject& layer) {
     p->flavorText = UIKit::Label(c, "Flavor", "", 25, {0.72f, 0.68f, 0.58f, 1}, TextAnchor::UpperCenter);
     p->flavorText->SetWrap(true);
     p->flavorText->Rect()->Place({0.5f, 0}, {0, 26}, {500, 84});
+
+    // Sparkles burst out over the card as it flips in.
+    p->sparkles = SparkleBurst::Create(stage.gameObject(), "Sparkles");
 
     // The answers under the card.
     p->okButton = UIKit::TextButton(go, "Ok", kOk, UIKit::Green());

@@ -9,11 +9,12 @@
 // presents the next grant, or closes the popup when the queue is empty,
 // which also ends the batch (the extra draw is offered again) and, the
 // first time in a launch, hints at the HUD's relic button while the relic
-// panel has never been opened. The extra draw grants a relic of the last
-// card's quality through the loot path, so it arrives by Show like any
-// other find and is shown next, ahead of cards still waiting; the card
-// already shown stays owned. The back key does not
-// close the popup: every card needs its OK.
+// panel has never been opened. The queue is first in, first out. The extra
+// draw grants a relic of the last card's quality through the loot path, so
+// it arrives by Show like any other find and waits behind the cards already
+// queued; the card already shown stays owned. Each card flips in with a
+// burst of sparkles in its quality's colour. The back key does not close
+// the popup: every card needs its OK.
 //
 // CreateDefault builds the popup as the game draws it, closed, under the
 // popup layer.
@@ -37,6 +38,7 @@ class Transform;
 namespace game {
 
 class AdButton;
+class SparkleBurst;
 
 class RelicRevealPopup : public UIPopup {
 public:
@@ -70,6 +72,7 @@ public:
     engine::TextLabel* effectText = nullptr;
     engine::TextLabel* flavorText = nullptr;
     engine::Button* okButton = nullptr;
+    SparkleBurst* sparkles = nullptr;
     AdButton* rerollButton = nullptr;
 
     // --- Use --------------------------------------------------------------------------
@@ -104,7 +107,6 @@ private:
     std::deque<GrantResult> queue_;
     GrantResult current_;
     bool rerollUsed_ = false;
-    bool drawPending_ = false;  // the extra draw is being granted
     RelicQuality lastQuality_ = RelicQuality::Blue;
     float rayAngle_ = 0;
     // Once per launch, not saved.

@@ -288,6 +288,9 @@ SurvivorPanel* SurvivorPanel::CreateDefault(engine::GameObject& layer) {
     p->recruitButton = recruit->gameObject().AddComponent<AdButton>();
     p->recruitButton->placement = AdPlacement::RecruitSurvivor;
     p->recruitButton->cooldownSeconds = kRecruitCooldown;
+    // The caption turns into the cooldown's countdown after each recruit.
+    if (auto* l = recruit->transform().Find("Label"))
+        p->recruitButton->label = engine::Weak<engine::TextLabel>(l->gameObject().GetComponent<engine::TextLabel>());
 
     engine::Image* x = engine::UIBuild::CreatePanel(win, "Close", UIKit::Grey(), 1000);
     x->Rect()->Place({1, 1}, {-18, -18}, {64, 64});

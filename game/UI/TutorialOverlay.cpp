@@ -3,6 +3,7 @@
 #include "UI/TutorialMask.h"
 #include "UI/TutorialView.h"
 #include "UI/UIKit.h"
+#include "UI/UIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -45,6 +46,11 @@ TutorialOverlay::Parts TutorialOverlay::Build(engine::GameObject& canvas, UIMana
     parts.mask = BuildMask(canvas);
     parts.view = BuildView(canvas, ui);
     scene.EndBatch();
+    // The hub hands the overlay to whoever drives it (Tutorial, TutorialMask).
+    if (ui) {
+        ui->tutorialView = parts.view;
+        ui->tutorialMask = parts.mask;
+    }
     return parts;
 }
 

@@ -47,6 +47,9 @@
 #include "UI/UpgradePanel.h"
 #include "UI/AchievementPanel.h"
 #include "UI/ExpeditionPanel.h"
+#include "UI/ExpeditionResultPopup.h"
+#include "UI/RelicRevealPopup.h"
+#include "UI/TutorialView.h"
 #include "UI/ResearchPanel.h"
 #include "Util/PrefabPool.h"
 #include "engine/core/Format.h"
@@ -151,6 +154,8 @@ void UIManager::ShowTitle(std::function<void()> onStart) {
     // Otherwise it waits for BeginGame, and the HUD comes back as soon as
     // gameplay starts.
     if (hud) hud->SetVisible(false);
+    // No tutorial hint may stay over the title.
+    if (tutorialView) tutorialView->Hide();
     engine::Weak<HUD> h(hud);
     auto start = [h, onStart] {
         if (HUD* x = h.Get()) x->SetVisible(true);
@@ -201,6 +206,14 @@ void UIManager::ShowWarehouse() {
 
 void UIManager::ShowRelicPanel() {
     if (relicPanel) relicPanel->Open();
+}
+
+void UIManager::ShowRelicReveal(const RelicManager::GrantResult& result) {
+    if (relicReveal) relicReveal->Show(result);
+}
+
+void UIManager::ShowExpeditionResult(const ExpeditionManager::Result& result) {
+    if (expeditionResult) expeditionResult->Show(result);
 }
 
 void UIManager::ShowAchievements() {
@@ -300,6 +313,7 @@ bool UIManager::TryTapNpc(glm::vec2 screen) {
     if (!cam) return false;
     const float reach = 0.07f * engine::Input::ScreenHeight();
     for (RaftNpc* npc : scene().FindObjectsOfType<RaftNpc>()) {
+        if (!npc->VisibleNow()) continue;  // not aboard yet, or hidden by the storey view
         bool behind = false;
         const glm::vec3 head = npc->transform().Position() + glm::vec3(0.0f, 0.8f, 0.0f);
         const glm::vec3 p = cam->WorldToScreenPoint(head, &behind);

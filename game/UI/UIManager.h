@@ -25,7 +25,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "Core/ExpeditionManager.h"
 #include "Core/IHubUI.h"
+#include "Relics/RelicManager.h"
 #include "Util/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -45,6 +47,8 @@ namespace game {
 
 class AchievementPanel;
 class CatchPopup;
+class CutsceneView;
+class ExpeditionResultPopup;
 class FishDefinition;
 class FishEscapedPopup;
 class FishingHud;
@@ -70,6 +74,8 @@ class RelicRevealPopup;
 class DiveHUD;
 class DiveSummaryPopup;
 class Toast;
+class TutorialMask;
+class TutorialView;
 class ExpeditionPanel;
 class ResearchPanel;
 class UpgradePanel;
@@ -125,6 +131,12 @@ public:
     ShopPanel* shopPanel = nullptr;
     DisplayStandPanel* displayStandPanel = nullptr;
     RelicRevealPopup* relicReveal = nullptr;
+    ExpeditionResultPopup* expeditionResult = nullptr;
+    // The tutorial's overlay (the tutorial director drives it) and the
+    // cutscene's letterbox view.
+    game::TutorialView* tutorialView = nullptr;
+    game::TutorialMask* tutorialMask = nullptr;
+    game::CutsceneView* cutsceneView = nullptr;
     DiveHUD* diveHud = nullptr;
     DiveSummaryPopup* diveSummary = nullptr;
     // The title screen's object, once the title screen exists (modal while active).
@@ -144,6 +156,9 @@ public:
 
     // --- Properties --------------------------------------------------------------
     HUD* Hud() const { return hud; }
+    game::TutorialView* Tutorial() const { return tutorialView; }
+    game::TutorialMask* TutorialMask() const { return tutorialMask; }
+    game::CutsceneView* Cutscene() const { return cutsceneView; }
     engine::RectTransform* FeedbackLayer() const { return feedbackLayer; }
     static GameManager* GM();
     // True while the build panel is open.
@@ -195,6 +210,10 @@ public:
     // Marks the survivors as seen, then opens the survivor panel.
     void ShowSurvivors(int habitability);
     void ShowRelicPanel();
+    // Queues a granted relic on the reveal popup (a copy of the result).
+    void ShowRelicReveal(const RelicManager::GrantResult& result);
+    // The report of a returned expedition.
+    void ShowExpeditionResult(const ExpeditionManager::Result& result);
     void ShowSettings();
     void Confirm(const std::string& title, const std::string& body, const std::string& yes, std::function<void()> onYes);
 

@@ -373,7 +373,7 @@ void UISceneBuilder::BuildPopups(UIManager& ui, GameObject& layer) {
     ui.warehousePanel = WarehousePanel::CreateDefault(layer);
     ui.shopPanel = ShopPanel::CreateDefault(layer);
     ui.expeditionPanel = ExpeditionPanel::CreateDefault(layer);
-    ExpeditionResultPopup::CreateDefault(layer);
+    ui.expeditionResult = ExpeditionResultPopup::CreateDefault(layer);
     ui.displayStandPanel = DisplayStandPanel::CreateDefault(layer);
     {
         UIKit::Shell s = UIKit::PopupShell(layer, "ConfirmDialog", {780, 440});

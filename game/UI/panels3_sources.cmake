@@ -7,4 +7,5 @@ list(APPEND GAME_SOURCES
   UI/RelicSlot.cpp
   UI/RelicPanel.cpp
   UI/RelicRevealPopup.cpp
+  UI/SparkleBurst.cpp
 )

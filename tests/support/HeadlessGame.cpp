@@ -141,6 +141,26 @@ void HeadlessGame::StepSeconds(float seconds, float dt) {
     }
 }
 
+void HeadlessGame::PointerDown(glm::vec2 screen) {
+    engine::Input::FeedPointer(screen);
+    engine::Input::FeedMouseButton(engine::MouseButton::Left, true);
+}
+
+void HeadlessGame::PointerUp() { engine::Input::FeedMouseButton(engine::MouseButton::Left, false); }
+
+void HeadlessGame::Tap(glm::vec2 screen) {
+    PointerDown(screen);
+    Step();
+    PointerUp();
+    Step();
+}
+
+void HeadlessGame::Wheel(glm::vec2 screen, float steps) {
+    engine::Input::FeedPointer(screen);
+    engine::Input::FeedWheel(steps);
+    Step();
+}
+
 void HeadlessGame::Pause(bool paused) {
     if (scene_) scene_->SendApplicationPause(paused);
 }

@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "Core/SaveData.h"
 
 namespace engine {
@@ -70,6 +72,15 @@ public:
     // Runs frames of dt until `seconds` of unscaled time have passed (the
     // last frame may be shorter).
     void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
+
+    // Real input, fed as the platform layer feeds it (screen pixels, origin
+    // bottom left); the next stepped frame latches it. Tap is a press, a
+    // frame, the release and a frame; Wheel moves the pointer to `screen`
+    // and turns the wheel by `steps`, then steps a frame.
+    void PointerDown(glm::vec2 screen);
+    void PointerUp();
+    void Tap(glm::vec2 screen);
+    void Wheel(glm::vec2 screen, float steps);
 
     // The injected wall clock.
     void SetWallClock(int64_t unixSeconds) { wallClock_ = unixSeconds; }

@@ -5,6 +5,8 @@
 
 #include <stb/stb_image.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -118,6 +120,40 @@ TEST_F(AppTest, RequestQuitStopsTheLoop) {
     });
     app.Run();
     EXPECT_EQ(app.FramesRun(), 3);
+}
+
+// A window that loses focus pauses the game, unless the app runs in the
+// background (automation), which keeps it running and resumes a paused one.
+TEST_F(AppTest, FocusLossPausesUnlessRunningInTheBackground) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Scene scene;
+    scene.CreateObject("R")->AddComponent<Recorder>();
+    App app(scene);
+    AppConfig cfg;
+    cfg.width = 160;
+    cfg.height = 90;
+    std::string err;
+    if (!app.Init(cfg, &err)) GTEST_SKIP() << "no window here: " << err;
+    auto focus = [&app](bool gained) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(app.Window());
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
+        app.StepFrame(0.02f);
+    };
+    app.StepFrame(0.02f);
+    focus(false);
+    EXPECT_TRUE(app.Paused());
+    app.SetRunInBackground(true);
+    EXPECT_FALSE(app.Paused());
+    focus(false);
+    EXPECT_FALSE(app.Paused());
+    app.SetRunInBackground(false);
+    EXPECT_TRUE(app.Paused());
+    focus(true);
+    EXPECT_FALSE(app.Paused());
+    app.Shutdown();
 }
 
 #ifdef BRINEVALE_EXE

@@ -1,12 +1,16 @@
 // The static event hub: raise order, arguments, reset between scenes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Core/GameEvents.h"
+#include "Data/BuildingDefinition.h"
+#include "Data/ExpeditionRegion.h"
 #include "Data/FishDefinition.h"
 #include "Data/FloatingItemDefinition.h"
+#include "Data/RelicDefinition.h"
 
 namespace game {
 namespace {
@@ -17,22 +21,65 @@ protected:
     void TearDown() override { GameEvents::Reset(); }
 };
 
-TEST_F(GameEventsTest, RaisingWithoutListenersDoesNothing) {
-    GameEvents::RaiseItemCaught(nullptr);
-    GameEvents::RaiseTileAdded();
-    GameEvents::RaiseBuildingPlaced(nullptr);
-    GameEvents::RaiseSurvivorRescued();
-    GameEvents::RaiseEnemyKilled(nullptr);
-    GameEvents::RaiseLevelUp(3);
-    GameEvents::RaiseUpgradeBought();
-    GameEvents::RaiseRelicFound(nullptr);
-    GameEvents::RaiseDiveFinished();
-    GameEvents::RaiseTechChanged();
-    GameEvents::RaiseSurvivorsChanged();
-    GameEvents::RaiseFishCaught(nullptr, 1.5f);
-    GameEvents::RaiseExpeditionReturned(nullptr);
-    GameEvents::RaiseLayerViewChanged(2);
-    SUCCEED();
+// Every Raise… reaches its own event, and only that one, with the argument
+// it was given. A raise with no listener does nothing.
+TEST_F(GameEventsTest, EachRaiseDeliversItsArgumentToItsOwnEventOnly) {
+    FloatingItemDefinition item;
+    BuildingDefinition building;
+    RelicDefinition relic;
+    FishDefinition fish;
+    ExpeditionRegion region;
+    // The event only carries the pointer: any distinct address will do.
+    int enemyToken = 0;
+    Enemy* enemy = reinterpret_cast<Enemy*>(&enemyToken);
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+    };
+    const std::vector<Case> cases = {
+        {"ItemCaught", [&] { GameEvents::RaiseItemCaught(&item); }},
+        {"TileAdded", [] { GameEvents::RaiseTileAdded(); }},
+        {"BuildingPlaced", [&] { GameEvents::RaiseBuildingPlaced(&building); }},
+        {"SurvivorRescued", [] { GameEvents::RaiseSurvivorRescued(); }},
+        {"EnemyKilled", [&] { GameEvents::RaiseEnemyKilled(enemy); }},
+        {"LevelUp", [] { GameEvents::RaiseLevelUp(3); }},
+        {"UpgradeBought", [] { GameEvents::RaiseUpgradeBought(); }},
+        {"RelicFound", [&] { GameEvents::RaiseRelicFound(&relic); }},
+        {"DiveFinished", [] { GameEvents::RaiseDiveFinished(); }},
+        {"TechChanged", [] { GameEvents::RaiseTechChanged(); }},
+        {"SurvivorsChanged", [] { GameEvents::RaiseSurvivorsChanged(); }},
+        {"FishCaught", [&] { GameEvents::RaiseFishCaught(&fish, 1.5f); }},
+        {"ExpeditionReturned", [&] { GameEvents::RaiseExpeditionReturned(&region); }},
+        {"LayerViewChanged", [] { GameEvents::RaiseLayerViewChanged(2); }},
+    };
+    for (const Case& c : cases) c.raise();  // nobody listens yet: nothing happens
+
+    std::vector<std::string> log;
+    auto note = [&](const std::string& s) { log.push_back(s); };
+    GameEvents::ItemCaught.Add([&](const FloatingItemDefinition* d) { note(d == &item ? "ItemCaught" : "ItemCaught?"); });
+    GameEvents::TileAdded.Add([&] { note("TileAdded"); });
+    GameEvents::BuildingPlaced.Add([&](const BuildingDefinition* d) { note(d == &building ? "BuildingPlaced" : "BuildingPlaced?"); });
+    GameEvents::SurvivorRescued.Add([&] { note("SurvivorRescued"); });
+    GameEvents::EnemyKilled.Add([&](Enemy* e) { note(e == enemy ? "EnemyKilled" : "EnemyKilled?"); });
+    GameEvents::LevelUp.Add([&](int l) { note(l == 3 ? "LevelUp" : "LevelUp?"); });
+    GameEvents::UpgradeBought.Add([&] { note("UpgradeBought"); });
+    GameEvents::RelicFound.Add([&](const RelicDefinition* d) { note(d == &relic ? "RelicFound" : "RelicFound?"); });
+    GameEvents::DiveFinished.Add([&] { note("DiveFinished"); });
+    GameEvents::TechChanged.Add([&] { note("TechChanged"); });
+    GameEvents::SurvivorsChanged.Add([&] { note("SurvivorsChanged"); });
+    GameEvents::FishCaught.Add([&](const FishDefinition* f, float w) {
+        note(f == &fish && w == 1.5f ? "FishCaught" : "FishCaught?");
+    });
+    GameEvents::ExpeditionReturned.Add([&](const ExpeditionRegion* r) {
+        note(r == &region ? "ExpeditionReturned" : "ExpeditionReturned?");
+    });
+    GameEvents::LayerViewChanged.Add([&](int l) { note(l == 2 ? "LayerViewChanged" : "LayerViewChanged?"); });
+    EXPECT_TRUE(log.empty());
+    for (const Case& c : cases) {
+        log.clear();
+        c.raise();
+        EXPECT_EQ(log, std::vector<std::string>{c.name}) << c.name;
+    }
 }
 
 TEST_F(GameEventsTest, ListenersRunInSubscriptionOrderWithTheArguments) {

@@ -237,14 +237,28 @@ TEST_F(InventoryTest, FishOfQualityCountAndRemoval) {
     EXPECT_EQ(inv.FishCount("eel"), 0);
 }
 
-TEST_F(InventoryTest, ReturnedFishComesBackOnce) {
+TEST_F(InventoryTest, ReturnedFishKeepsItsUidUnlessTakenThenGetsAFreshOne) {
     Inventory inv(save, cfg);
     FishSave fs = inv.AddFish(cod.get(), 0.9f, false);
     ASSERT_TRUE(inv.RemoveFish(fs));
-    inv.ReturnFish(fs);
+    int changed = 0;
+    inv.Changed.Add([&] { ++changed; });
     inv.ReturnFish(fs);
     ASSERT_EQ(inv.Fish().size(), 1u);
     EXPECT_EQ(inv.Fish()[0].uid, fs.uid);
+    // The same uid again (a collision): the fish is kept under a new uid.
+    const int next = save.nextFishUid;
+    FishSave twin{fs.uid, "cod", 1.7f};
+    inv.ReturnFish(twin);
+    ASSERT_EQ(inv.Fish().size(), 2u);
+    EXPECT_EQ(inv.Fish()[1].uid, next);
+    EXPECT_FLOAT_EQ(inv.Fish()[1].weight, 1.7f);
+    EXPECT_EQ(save.nextFishUid, next + 1);
+    EXPECT_EQ(changed, 2);
+    // A returned uid beyond the counter moves it on, so new catches never meet it.
+    inv.ReturnFish({next + 10, "cod", 1.0f});
+    EXPECT_EQ(save.nextFishUid, next + 11);
+    EXPECT_EQ(inv.AddFish(cod.get(), 1.0f, false).uid, next + 11);
 }
 
 TEST_F(InventoryTest, FishPriceAcrossTheWeightRange) {

@@ -87,6 +87,7 @@ protected:
         f->sellPrice = sellPrice;
         f->quality = q;
         f->displayHabitability = displayHabitability;
+        f->model = "fish_mackerel";
         Hub().config.fish.push_back(f);
         return f.get();
     }

@@ -8,6 +8,13 @@
 #include "Core/SaveData.h"
 #include "Data/RaftLevel.h"
 #include "DisplayFixture.h"
+#include "Core/GameManager.h"
+#include "Core/Inventory.h"
+#include "Core/TutorialController.h"
+#include "Data/FishDefinition.h"
+#include "Fishing/FishModels.h"
+#include "HeadlessGame.h"
+#include "Raft/RaftGrid.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace {
@@ -140,6 +147,23 @@ TEST_F(DisplayStandTest, PutTakesFromInventoryAndTakeGivesBack) {
     EXPECT_EQ(Items().Fish().size(), 2u);
 }
 
+// A save whose kept fish shares a uid with a fish on the stand (an old or
+// edited save): taking the stand's fish back loses neither of them.
+TEST_F(DisplayStandTest, TakingBackAFishWhoseUidIsKeptLosesNoFish) {
+    game::FishDefinition* cod = Species("cod");
+    DisplayStandBuilding* stand = Place();
+    const game::FishSave shown = Keep(cod, 2.0f);
+    stand->Put(0, shown);
+    ASSERT_FALSE(Kept(shown.uid));
+    Hub().Save().fish.push_back({shown.uid, "cod", 4.0f});  // the colliding entry
+    stand->Take(0);
+    ASSERT_EQ(Items().Fish().size(), 2u);
+    EXPECT_NE(Items().Fish()[0].uid, Items().Fish()[1].uid);
+    float total = 0;
+    for (const game::FishSave& f : Items().Fish()) total += f.weight;
+    EXPECT_FLOAT_EQ(total, 6.0f) << "both fish are kept";
+}
+
 TEST_F(DisplayStandTest, PutRefusesWhatItCannotHoldOrStore) {
     game::FishDefinition* cod = Species("cod");
     game::FishDefinition* odd = Species("odd:fish|x");
@@ -254,6 +278,41 @@ TEST_F(DisplayStandTest, FishModelScalesWithWeightAndHidesUnknownSpecies) {
     stand->Put(0, Keep(cod, 200.0f));
     game->StepSeconds(1.0f);
     EXPECT_NEAR(shown->transform().LocalScale().x, 1.15f, 1e-4f);
+}
+
+// In the assembled game a stand shows each species' own model: two Common
+// species look different, and the model is the one the fishing game lands.
+TEST(DisplayStandInGame, ShowsEachSpeciesOwnModel) {
+    test::HeadlessGame g;
+    game::SaveData s;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) s.tiles.push_back({x, y});
+    s.raftLevel = 4;
+    s.tutorialStep = 6;
+    s.buildings = {{1, 1, "fish_display", 1, 0, ""}};
+    g.WriteSaveFile(s, g.WallClock());
+    g.Start();
+    g.Step();
+    g.Hub().BeginGame();
+    g.Step();
+    DisplayStandBuilding* stand = nullptr;
+    for (game::Building* b : g.Hub().Raft()->Buildings())
+        if (auto* d = dynamic_cast<DisplayStandBuilding*>(b)) stand = d;
+    ASSERT_NE(stand, nullptr);
+    const game::FishDefinition* sardine = g.Hub().Config().GetFish("sardine");
+    const game::FishDefinition* mackerel = g.Hub().Config().GetFish("mackerel");
+    ASSERT_NE(sardine, nullptr);
+    ASSERT_NE(mackerel, nullptr);
+    ASSERT_EQ(sardine->quality, mackerel->quality);
+    stand->Put(0, g.Hub().Inventory().AddFish(sardine, 0.3f));
+    stand->Put(2, g.Hub().Inventory().AddFish(mackerel, 0.8f));
+    g.Step();
+    const engine::MeshPtr a = stand->fishMeshes[0]->mesh(), b = stand->fishMeshes[2]->mesh();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, game::FishModels::For(sardine));
+    EXPECT_EQ(b, game::FishModels::For(mackerel));
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(stand->fishMeshes[0]->gameObject().ActiveInHierarchy());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The fishing HUD and the catch popup in a real frame under SDL's offscreen
-// GL driver (1920 × 1080 and 1280 × 720). Skipped without a GL 3.3 context.
-// Set BRINEVALE_FISHING_SHOT to a folder to keep the frames there.
+// The fishing HUD, the landing (the species' own model leaping from the big
+// splash and flying in) and the catch popup in real frames under SDL's
+// offscreen GL driver (1920 × 1080 and 1280 × 720). The 1920 splash frame
+// is kept as docs/fishing.png. Skipped without a GL 3.3 context. Set
+// BRINEVALE_FISHING_SHOT to a folder to keep the other frames there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,7 +63,7 @@ TEST(FishingShot, FightAndCatchFrames) {
         f.PressAction(true);
         g.StepSeconds(0.3f);
 
-        auto shoot = [&](const std::string& name) {
+        auto shoot = [&](const std::string& name, const std::string& path = "") {
             game::OceanWaves::PushToShaders();
             backend.RenderScene(g.Scene(), w, h);
             engine::UISystem::Render(g.Scene(), backend, w, h);
@@ -73,11 +75,20 @@ TEST(FishingShot, FightAndCatchFrames) {
                 EXPECT_TRUE(frame.WritePng(std::string(keep) + "/" + name + "-" + std::to_string(w) + ".png", &why))
                     << why;
             }
+            if (!path.empty()) {
+                EXPECT_TRUE(frame.WritePng(path, &why)) << why;
+            }
         };
         shoot("fishing-fight");
         f.PressAction(false);
-        f.DebugCatch(game::ItemQuality::Rare);
-        g.StepSeconds(1.5f);
+        f.DebugCatch(game::ItemQuality::Legendary);
+        g.StepSeconds(0.25f);  // the fish leaps from the big splash
+        ASSERT_EQ(f.Current(), game::FishingController::State::Landing);
+        shoot("fishing-splash", w == 1920 ? std::string(BRINEVALE_DOCS_DIR) + "/fishing.png" : "");
+        g.StepSeconds(0.61f);  // and is nearly in front of the camera
+        ASSERT_EQ(f.Current(), game::FishingController::State::Landing);
+        shoot("fishing-landing");
+        g.StepSeconds(0.64f);
         EXPECT_TRUE(g.Hub().UI()->catchPopup->IsOpen());
         shoot("fishing-catch");
     }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "Combat/EnemyDirector.h"
@@ -32,10 +34,19 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
+#include "FX/FXManager.h"
+#include "Fishing/FishModels.h"
+#include "Fishing/RodModels.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
 
 namespace {
 
 using game::FishDefinition;
+using game::FishModels;
+using game::RodModels;
 using game::FishingController;
 using State = game::FishingController::State;
 
@@ -62,10 +73,12 @@ std::vector<game::GridCell> Square(int r) {
 // A game at raft level 4 with the tutorial done, stepped into gameplay.
 class FishingTest : public ::testing::Test {
 protected:
-    void Begin(std::vector<game::GridCell> tiles = Square(2), int level = 4) {
+    void Begin(std::vector<game::GridCell> tiles = Square(2), int level = 4, bool sounds = false) {
         // A fresh game per call, so one test can run several raft shapes.
         game_.reset();
-        game_ = std::make_unique<test::HeadlessGame>();
+        test::HeadlessGame::Options o;
+        o.loadSounds = sounds;
+        game_ = std::make_unique<test::HeadlessGame>(o);
         engine::Input::Reset();
         game::SaveData s;
         s.tiles = std::move(tiles);
@@ -107,6 +120,24 @@ protected:
         std::vector<float> w(5, 0.0f);
         w[static_cast<int>(f->quality)] = 1;
         G().Hub().config.fishQualityWeights = w;
+    }
+    // Live effects of the FX manager with this name, and their positions.
+    std::vector<glm::vec3> Effects(const std::string& name) {
+        std::vector<glm::vec3> at;
+        game::FXManager* fx = G().Hub().FX();
+        if (!fx) return at;
+        engine::Transform& root = fx->transform();
+        for (size_t i = 0; i < root.ChildCount(); ++i) {
+            engine::GameObject& go = root.Child(i)->gameObject();
+            if (go.ActiveSelf() && go.Name().rfind(name, 0) == 0) at.push_back(go.transform().Position());
+        }
+        return at;
+    }
+    static int Starts(const std::string& clip) {
+        int n = 0;
+        for (const auto& p : engine::AudioSystem::Played())
+            if (p.clip == clip) ++n;
+        return n;
     }
     // Steps until the state leaves `s` (or the time runs out).
     void StepWhile(State s, float seconds) {
@@ -507,19 +538,222 @@ TEST_F(FishingTest, DoubledSalePaysTwiceAndRecordsTwice) {
     EXPECT_TRUE(G().Hub().Inventory().Fish().empty());
 }
 
-TEST_F(FishingTest, LeavingDuringResultDropsTheCatchAndNeverResumes) {
-    Begin();
+TEST_F(FishingTest, EscapeWithTheCatchPopupOpenStillKeepsOrSellsTheFish) {
+    // Keep and sell pressed on the popup after Escape settle the catch as
+    // they would have before it, and the seat is not taken again.
+    for (const bool sell : {true, false}) {
+        SCOPED_TRACE(sell ? "sell" : "keep");
+        Begin(Square(2), 4, true);
+        Sit();
+        F().DebugCatch(game::ItemQuality::Legendary);
+        G().StepSeconds(1);
+        ASSERT_EQ(F().Current(), State::Result);
+        const FishDefinition* fish = F().HookedFish();
+        ASSERT_NE(fish, nullptr);
+        const double price = game::Inventory::FishPrice(fish, F().CatchWeight(), F().PriceBonus());
+        const double gold = G().Hub().Bank().Get(game::ResourceType::Gold);
+        game::CatchPopup* popup = G().Hub().UI()->catchPopup;
+        ASSERT_TRUE(popup->IsOpen());
+
+        engine::Input::FeedKey(engine::Key::Escape, true);
+        G().Step();
+        engine::Input::FeedKey(engine::Key::Escape, false);
+        G().Step();
+        ASSERT_EQ(F().Current(), State::Off);
+        ASSERT_TRUE(popup->IsOpen());
+        EXPECT_TRUE(F().CatchPending());
+
+        const int coins = Starts("coin");
+        (sell ? popup->sellButton : popup->keepButton)->Click();
+        G().Step();
+        EXPECT_FALSE(popup->IsOpen());
+        EXPECT_EQ(F().Current(), State::Off);
+        EXPECT_FALSE(F().CatchPending());
+        EXPECT_EQ(G().Hub().Save().fishCaught, 1);
+        EXPECT_DOUBLE_EQ(G().Hub().Bank().Get(game::ResourceType::Gold), gold + (sell ? price : 0.0));
+        EXPECT_EQ(G().Hub().Inventory().Fish().size(), sell ? 0u : 1u);
+        ASSERT_NE(G().Hub().Inventory().RecordOf(fish->id), nullptr);
+        EXPECT_EQ(G().Hub().Inventory().RecordOf(fish->id)->count, 1);
+        EXPECT_EQ(Starts("coin") - coins, sell ? 1 : 0);
+        // Leaving was a save point; the settled catch is saved too.
+        const std::optional<game::SaveData> saved = G().ReadSaveFile();
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->fish.size(), sell ? 0u : 1u);
+        EXPECT_DOUBLE_EQ(saved->resources.gold, gold + (sell ? price : 0.0));
+        // Later calls from the popups neither pay again nor sit back down.
+        EXPECT_FALSE(F().StoreCatch(true, 1));
+        F().Continue();
+        F().RescueEscaped();
+        EXPECT_EQ(F().Current(), State::Off);
+        EXPECT_DOUBLE_EQ(G().Hub().Bank().Get(game::ResourceType::Gold), gold + (sell ? price : 0.0));
+    }
+}
+
+TEST_F(FishingTest, NoCoinSoundForASaleThatPaysNothing) {
+    Begin(Square(2), 4, true);
     OnlyFish(MakeFish("carp", game::ItemQuality::Common));
     Sit();
     F().DebugCatch(game::ItemQuality::Common);
     G().StepSeconds(1);
-    ASSERT_EQ(F().Current(), State::Result);
+    game::CatchPopup* popup = G().Hub().UI()->catchPopup;
+    ASSERT_TRUE(popup->IsOpen());
+    ASSERT_TRUE(F().StoreCatch(false, 1));  // already settled elsewhere
+    G().StepSeconds(0.5f);
+    const int coins = Starts("coin");
+    const double gold = G().Hub().Bank().Get(game::ResourceType::Gold);
+    popup->sellButton->Click();
+    G().Step();
+    EXPECT_EQ(Starts("coin"), coins);
+    EXPECT_DOUBLE_EQ(G().Hub().Bank().Get(game::ResourceType::Gold), gold);
+}
+
+TEST_F(FishingTest, LeavingWhileTheFishFliesInLandsItAndLeavingAFightLosesIt) {
+    Begin();
+    OnlyFish(MakeFish("carp", game::ItemQuality::Common));
+    Sit();
+    F().DebugCatch(game::ItemQuality::Common);
+    G().StepSeconds(0.3f);
+    ASSERT_EQ(F().Current(), State::Landing);
     F().Exit();
-    F().StoreCatch(false, 1);
-    F().Continue();
-    F().RescueEscaped();
     EXPECT_EQ(F().Current(), State::Off);
-    EXPECT_TRUE(G().Hub().Inventory().Fish().empty());
+    EXPECT_EQ(G().Hub().Save().fishCaught, 1);
+    EXPECT_TRUE(G().Hub().UI()->catchPopup->IsOpen());
+    EXPECT_TRUE(F().CatchPending());
+    // Sitting down again without answering the popup keeps it for the player.
+    G().Hub().UI()->catchPopup->Close();
+    Sit();
+    EXPECT_FALSE(F().CatchPending());
+    EXPECT_EQ(G().Hub().Inventory().Fish().size(), 1u);
+
+    // A fish still on the line is gone.
+    F().DebugHook();
+    ASSERT_EQ(F().Current(), State::Fighting);
+    F().Exit();
+    EXPECT_FALSE(F().CatchPending());
+    EXPECT_FALSE(F().StoreCatch(false, 1));
+    EXPECT_EQ(G().Hub().Save().fishCaught, 1);
+    EXPECT_EQ(G().Hub().Inventory().Fish().size(), 1u);
+}
+
+// --- Models and effects --------------------------------------------------------------
+
+TEST_F(FishingTest, RodHolderShowsTheEquippedRodsOwnModel) {
+    Begin();
+    game::Inventory& inv = G().Hub().Inventory();
+    const auto& rods = G().Hub().config.rods;
+    ASSERT_GE(rods.size(), 2u);
+    for (const auto& r : rods) inv.AddRod(r.get());
+    inv.Equip(0);
+    Sit();
+    engine::MeshRenderer* holder = F().rodMesh;
+    ASSERT_NE(holder, nullptr);
+    const engine::MeshPtr first = RodModels::Mesh(rods[0]->rodModel);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(holder->mesh(), first);
+    // Equipping another rod while seated shows it on the next frame.
+    inv.Equip(static_cast<int>(rods.size()) - 1);
+    G().Step();
+    const engine::MeshPtr last = RodModels::Mesh(rods.back()->rodModel);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(last, first);
+    EXPECT_EQ(holder->mesh(), last);
+    // And it is the one shown the next time the player sits down.
+    F().Exit();
+    inv.Equip(0);
+    Sit();
+    EXPECT_EQ(holder->mesh(), first);
+}
+
+TEST_F(FishingTest, EveryRodAndSpeciesHasAModelOfItsOwn) {
+    Begin();
+    std::set<const engine::Mesh*> rods, fish;
+    for (const auto& r : G().Hub().config.rods) {
+        const engine::MeshPtr m = RodModels::Mesh(r->rodModel);
+        ASSERT_NE(m, nullptr) << r->id;
+        rods.insert(m.get());
+    }
+    for (const auto& f : G().Hub().config.fish) {
+        const engine::MeshPtr m = FishModels::For(f.get());
+        ASSERT_NE(m, nullptr) << f->id;
+        fish.insert(m.get());
+    }
+    EXPECT_EQ(rods.size(), G().Hub().config.rods.size());
+    EXPECT_EQ(fish.size(), G().Hub().config.fish.size());
+}
+
+TEST_F(FishingTest, LandingFishShowsItsSpeciesModel) {
+    Begin();
+    Sit();
+    std::set<const engine::Mesh*> shown;
+    for (const game::ItemQuality q : {game::ItemQuality::Common, game::ItemQuality::Legendary}) {
+        F().DebugCatch(q);
+        ASSERT_EQ(F().Current(), State::Landing);
+        G().Step();
+        ASSERT_NE(F().fishVisual, nullptr);
+        EXPECT_TRUE(F().fishVisual->gameObject().ActiveSelf());
+        EXPECT_EQ(F().fishMesh->mesh(), FishModels::For(F().HookedFish()));
+        shown.insert(F().fishMesh->mesh().get());
+        G().StepSeconds(1);
+        F().StoreCatch(true, 1);
+        F().Continue();
+    }
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.count(nullptr), 0u);
+    // A species without a model still lands, with nothing flying in.
+    auto plain = MakeFish("plain", game::ItemQuality::Common);
+    OnlyFish(plain);
+    F().DebugCatch(game::ItemQuality::Common);
+    EXPECT_FALSE(F().fishVisual->gameObject().ActiveSelf());
+    G().StepSeconds(1);
+    EXPECT_EQ(F().Current(), State::Result);
+}
+
+TEST_F(FishingTest, SplashesRipplesAndConfettiMarkTheCatch) {
+    Begin();
+    OnlyFish(MakeFish("bream", game::ItemQuality::Rare));
+    Sit();
+    // The cast lands with a small splash where the lure touches the water.
+    F().PressAction(true);
+    G().Step();
+    F().PressAction(false);
+    StepWhile(State::Charging, 1);
+    StepWhile(State::Casting, 1);
+    ASSERT_EQ(F().Current(), State::Waiting);
+    const std::vector<glm::vec3> splash = Effects("FX_SplashSmall");
+    ASSERT_EQ(splash.size(), 1u);
+    const glm::vec3 lure = F().lure->Position();
+    EXPECT_NEAR(splash[0].x, lure.x, 0.5f);
+    EXPECT_NEAR(splash[0].z, lure.z, 0.5f);
+    // The bite rings spread at the lure.
+    StepWhile(State::Waiting, 20);
+    ASSERT_EQ(F().Current(), State::Biting);
+    ASSERT_NE(F().ripples, nullptr);
+    EXPECT_TRUE(F().ripples->IsPlaying());
+    EXPECT_NEAR(F().ripples->transform().Position().x, F().lure->Position().x, 0.5f);
+    // A surge of the fish throws up water at the lure.
+    F().PressAction(true);
+    G().Step();
+    ASSERT_EQ(F().Current(), State::Fighting);
+    F().PressAction(false);
+    G().StepSeconds(2.0f);
+    EXPECT_FALSE(Effects("FX_SplashSmall").empty());
+    // Landing: the big splash, then confetti for a Rare fish.
+    F().DebugCatch(game::ItemQuality::Rare);
+    EXPECT_EQ(Effects("FX_SplashBig").size(), 1u);
+    EXPECT_TRUE(Effects("FX_Confetti").empty());
+    G().StepSeconds(1);
+    ASSERT_EQ(F().Current(), State::Result);
+    EXPECT_EQ(Effects("FX_Confetti").size(), 1u);
+}
+
+TEST_F(FishingTest, CommonCatchHasNoConfetti) {
+    Begin();
+    OnlyFish(MakeFish("carp", game::ItemQuality::Uncommon));
+    Sit();
+    F().DebugCatch(game::ItemQuality::Uncommon);
+    G().StepSeconds(1);
+    ASSERT_EQ(F().Current(), State::Result);
+    EXPECT_TRUE(Effects("FX_Confetti").empty());
 }
 
 // --- Fishing HUD and popups ------------------------------------------------------------

@@ -104,9 +104,10 @@ TEST_F(UpgradePanelTest, APurchaseRaisesTheLevelAndThePrice) {
     EXPECT_TRUE(Has("upgrade"));
     EXPECT_FALSE(Has("error"));
     EXPECT_EQ(r.levelText->Text(), "Lv.1");
-    // The next price is CostAt(1) (⌈20 × 1.7⌉ in the definition's arithmetic).
-    EXPECT_EQ(r.costText->Text(), "<sprite name=\"gold\">" + game::NumberFormat::Short(r.Def()->CostAt(1)));
-    EXPECT_GE(r.Def()->CostAt(1), 34);
+    // The next price: ⌈20 × 1.7f⌉ = 35, the single-precision 1.7f lying just
+    // above 1.7 (exact decimal arithmetic would give 34).
+    EXPECT_DOUBLE_EQ(r.Def()->CostAt(1), 35);
+    EXPECT_EQ(r.costText->Text(), "<sprite name=\"gold\">35");
     EXPECT_EQ(r.descText->Text(), "说明\n<size=90%>当前 1.5 → <color=#3fae2a>2</color></size>");
     EXPECT_EQ(r.pips[0]->Color(), UpgradeRow::kPipOn);
     EXPECT_EQ(r.pips[1]->Color(), UpgradeRow::kPipOff);

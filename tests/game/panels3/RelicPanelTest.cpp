@@ -20,6 +20,7 @@
 #include "UI/RelicPanel.h"
 #include "UI/RelicRevealPopup.h"
 #include "UI/RelicSlot.h"
+#include "UI/SparkleBurst.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -152,7 +153,10 @@ TEST(RelicReveal, ThreeGrantsQueueAndTheExtraDrawComesOncePerBatch) {
     g.UI().HandleBack();
     EXPECT_TRUE(pop.IsOpen()) << "the back key leaves the card alone";
 
-    // The card flips in: edge-on first, full size after the flip.
+    // The card flips in: edge-on first, full size after the flip; its
+    // sparkles fly out and are gone by then.
+    ASSERT_NE(pop.sparkles, nullptr);
+    EXPECT_TRUE(pop.sparkles->IsPlaying());
     g.Step();
     EXPECT_LT(pop.card->LocalScale().x, 0.2f);
     g.StepSeconds(1.0f);
@@ -160,35 +164,49 @@ TEST(RelicReveal, ThreeGrantsQueueAndTheExtraDrawComesOncePerBatch) {
     EXPECT_NEAR(pop.card->LocalScale().y, 1.0f, 1e-4f);
     EXPECT_NEAR(pop.icon->transform().LocalScale().x, 1.0f, 1e-3f);
     EXPECT_NEAR(pop.okButton->transform().LocalScale().x, 1.0f, 1e-3f);
+    g.StepSeconds(0.5f);
+    EXPECT_FALSE(pop.sparkles->IsPlaying());
 
-    // The extra draw: one more relic of the same quality, shown at once.
+    // The card came with a burst of sparkles in its quality's colour.
+    ASSERT_NE(pop.sparkles, nullptr);
+    EXPECT_EQ(pop.sparkles->startColor, game::RelicInfo::QualityColor(defs[0]->quality));
+
+    // The extra draw: one more relic of the same quality, queued behind the
+    // cards already waiting (first in, first out); the next card shows.
     const int owned = Relics(g).OwnedCount();
     pop.rerollButton->Click();
     EXPECT_TRUE(pop.RerollUsed());
-    ASSERT_NE(pop.Current().def, nullptr);
-    EXPECT_NE(pop.Current().def, defs[0]);
-    EXPECT_EQ(pop.Current().def->quality, defs[0]->quality);
     EXPECT_GE(Relics(g).OwnedCount(), owned);
     EXPECT_GT(Relics(g).Level(defs[0]), 0) << "the first card stays owned";
-    EXPECT_EQ(pop.Queue().size(), 2u);
+    EXPECT_EQ(pop.Current().def, defs[1]);
+    ASSERT_EQ(pop.Queue().size(), 2u);
+    EXPECT_EQ(pop.Queue()[0].def, defs[2]);
+    const RelicDefinition* extra = pop.Queue()[1].def;
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->quality, defs[0]->quality);
     EXPECT_FALSE(pop.rerollButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(pop.sparkles->IsPlaying()) << "each card bursts anew";
+    EXPECT_EQ(pop.sparkles->startColor, game::RelicInfo::QualityColor(defs[1]->quality));
 
     // The rest of the batch: no further offer.
     pop.okButton->Click();
-    EXPECT_EQ(pop.Current().def, defs[1]);
+    EXPECT_EQ(pop.Current().def, defs[2]);
     EXPECT_FALSE(pop.rerollButton->gameObject().ActiveSelf());
     pop.okButton->Click();
-    EXPECT_EQ(pop.Current().def, defs[2]);
+    EXPECT_EQ(pop.Current().def, extra);
     EXPECT_FALSE(pop.rerollButton->gameObject().ActiveSelf());
     pop.okButton->Click();
     EXPECT_FALSE(pop.IsOpen());
     EXPECT_FALSE(pop.RerollUsed());
 
     // A new batch offers it again, with the level change on the card.
+    // (The extra draw may have been this relic too.)
+    const int before = Relics(g).Level(defs[1]);
     Relics(g).showReveal(Relics(g).Grant(defs[1]));
     ASSERT_TRUE(pop.IsOpen());
     EXPECT_TRUE(pop.rerollButton->gameObject().ActiveSelf());
-    EXPECT_EQ(pop.levelText->Text(), "升级！Lv.1 → <color=#7CFC6A>Lv.2</color>");
+    EXPECT_EQ(pop.levelText->Text(), "升级！Lv." + std::to_string(before) + " → <color=#7CFC6A>Lv." +
+                                         std::to_string(before + 1) + "</color>");
 }
 
 TEST(RelicReveal, GrantAtTheMaximumShowsTheGold) {

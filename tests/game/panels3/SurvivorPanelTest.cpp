@@ -235,6 +235,45 @@ TEST(SurvivorPanel, RecruitAddsBelowCapacityAndRefusesWhenFull) {
     EXPECT_EQ(g.CurrentToast(), SurvivorPanel::kFull);
 }
 
+// After a recruit the offer cools down for five minutes on the wall clock:
+// its caption counts down and it takes no taps until the time is up.
+TEST(SurvivorPanel, RecruitOfferShowsItsCountdownAndRefusesTapsWhileCooling) {
+    Panels3Game g;
+    g.UI().ShowSurvivors(0);
+    g.Step();
+    game::AdButton& offer = *Panel(g).recruitButton;
+    engine::Button* button = offer.TargetButton();
+    ASSERT_NE(button, nullptr);
+    engine::TextLabel* caption = offer.label.Get();
+    ASSERT_NE(caption, nullptr) << "the offer's caption is wired";
+    EXPECT_EQ(caption->Text(), SurvivorPanel::kRecruit);
+    EXPECT_TRUE(button->IsInteractable());
+
+    button->Click();
+    ASSERT_EQ(g.Roster().Count(), 6);
+    g.Step();
+    EXPECT_EQ(caption->Text(), "5:00");
+    EXPECT_FALSE(button->IsInteractable());
+    g.AdvanceWallClock(61);
+    g.Step();
+    EXPECT_EQ(caption->Text(), "3:59");
+    // A tap while cooling recruits nobody.
+    g.Roster().Kick(g.Roster().People().back().id);
+    ASSERT_EQ(g.Roster().Count(), 5);
+    button->Click();
+    EXPECT_EQ(g.Roster().Count(), 5);
+
+    g.AdvanceWallClock(238);
+    g.Step();
+    EXPECT_EQ(caption->Text(), "0:01");
+    g.AdvanceWallClock(1);
+    g.Step();
+    EXPECT_EQ(caption->Text(), SurvivorPanel::kRecruit);
+    EXPECT_TRUE(button->IsInteractable());
+    button->Click();
+    EXPECT_EQ(g.Roster().Count(), 6);
+}
+
 TEST(SurvivorPanel, EmptyRosterShowsTheEmptyText) {
     Panels3Game g;
     for (int id : {1, 2, 3, 4, 5}) g.Roster().Kick(id);

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "Buildings/BuildingFactory.h"
+#include "Buildings/BuildingKinds.h"
+#include "Buildings/DisplayStandBuilding.h"
+#include "Buildings/DockBuilding.h"
 #include "Core/SaveData.h"
 #include "Data/GameConfig.h"
 #include "Ocean/OceanWaves.h"
@@ -43,6 +46,10 @@ TEST(RaftScreenshot, FiveByFiveRaftWithASecondStorey) {
     ASSERT_NE(config.GetBuilding("tent"), nullptr) << (problems.empty() ? "" : problems.front());
     game::RaftLinks::Reset();
     game::BuildingFactory::ResetRegistry();
+    // Each kind's own class, so the models show their moving parts.
+    game::RegisterBuildingKinds();
+    game::RegisterDisplayStand();
+    game::DockBuilding::Register();
     game::RaftLinks::I().config = &config;
     game::RaftLinks::I().hasTech = [](game::TechFeature) { return true; };
     engine::RenderQuality::Reset();
@@ -78,6 +85,8 @@ TEST(RaftScreenshot, FiveByFiveRaftWithASecondStorey) {
             {-2, 2, "harpoon", 1, 0, ""},    {-2, -2, "wind_turbine", 1, 0, ""},
             {2, 0, "market", 1, 0, ""},      {1, 1, "flower_bed", 2, 1, ""}, {0, 1, "tent", 2, 1, ""},
             {1, 0, "greenhouse", 5, 1, ""},  {-2, 0, "research_lab", 1, 0, ""},
+            {0, -1, "fish_display", 1, 0, "1:golden_koi:4|2:pufferfish:1.2|3:swordfish:60"},
+            {2, -1, "harbor", 1, 0, ""},
         };
         grid->ApplySkin(2, false);
         game::RaftLinks::I().levelTileSkin = 2;

@@ -74,6 +74,10 @@ TEST(RaftNpc, HiddenAndStillBelowItsLevelThenAboardWhereItWasPlaced) {
     const glm::vec3 placed = cat->transform().LocalPosition();
     g.StepSeconds(8.0f);
     EXPECT_EQ(cat->transform().LocalPosition(), placed) << "still below its level";
+    g.sounds.clear();
+    cat->Say("喵～");
+    EXPECT_EQ(cat->Bubble(), nullptr) << "a figure not aboard says nothing";
+    EXPECT_EQ(g.SoundCount("meow"), 0);
     g.Hub().Save().raftLevel = cat->appearLevel;
     g.Step();
     EXPECT_TRUE(cat->Aboard());
@@ -86,6 +90,9 @@ TEST(RaftNpc, HiddenAndStillBelowItsLevelThenAboardWhereItWasPlaced) {
     raft->SetViewLayer(2);
     g.Step();
     EXPECT_FALSE(cat->Shown());
+    cat->Say("喵～");
+    EXPECT_EQ(cat->Bubble(), nullptr) << "a hidden figure says nothing";
+    EXPECT_EQ(g.SoundCount("meow"), 0);
     g.StepSeconds(10.0f);
     EXPECT_NE(cat->transform().LocalPosition(), placed) << "walked on while hidden";
     raft->SetViewLayer(-1);

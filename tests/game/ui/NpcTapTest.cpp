@@ -2,8 +2,12 @@
 // once fishing is unlocked, and taps away from every figure fall through.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Core/GameManager.h"
 #include "Core/SaveData.h"
+#include "Raft/RaftGrid.h"
+#include "UI/ScreenBubble.h"
 #include "HeadlessGame.h"
 #include "Story/RaftNpc.h"
 #include "UI/ShopPanel.h"
@@ -24,6 +28,7 @@ protected:
         for (int x = -1; x <= 1; ++x)
             for (int y = -1; y <= 1; ++y) s.tiles.push_back({x, y});
         s.tutorialStep = 6;
+        s.raftLevel = 10;  // every figure aboard
         s.storySeen = {"prologue"};
         g.WriteSaveFile(s, g.WallClock() - 10);
         g.Start();
@@ -70,6 +75,46 @@ TEST_F(NpcTap, TheShopkeeperOpensTheShopOnlyOnceFishingIsUnlocked) {
     game::UILinks::I().fishingUnlocked = [] { return true; };
     EXPECT_TRUE(ui->TryTapNpc(HeadOnScreen(*keeper)));
     EXPECT_TRUE(ui->shopPanel->IsOpen());
+}
+
+// Figures nobody sees (not aboard yet, or hidden by the storey view) are
+// tapped through: no bubble appears over empty deck.
+TEST_F(NpcTap, HiddenFiguresDoNotAnswer) {
+    game::UIManager* ui = g.Hub().UI();
+    std::vector<game::RaftNpc*> all = g.Scene().FindObjectsOfType<game::RaftNpc>();
+    ASSERT_FALSE(all.empty());
+    auto bubbles = [&] {
+        int n = 0;
+        for (game::RaftNpc* npc : all) n += npc->Bubble() && npc->Bubble()->gameObject().ActiveSelf() ? 1 : 0;
+        return n;
+    };
+    // At the first raft level none of them is aboard yet.
+    for (game::RaftNpc* npc : all) ASSERT_GT(npc->appearLevel, 1) << npc->gameObject().Name();
+    g.Hub().Save().raftLevel = 1;
+    g.Step();
+    for (game::RaftNpc* npc : all) {
+        ASSERT_FALSE(npc->Shown());
+        EXPECT_FALSE(ui->TryTapNpc(HeadOnScreen(*npc))) << npc->gameObject().Name();
+    }
+    EXPECT_EQ(bubbles(), 0);
+
+    // Aboard, but the second storey is in view.
+    g.Hub().Save().raftLevel = 10;
+    g.Step();
+    g.Hub().Raft()->SetViewLayer(2);
+    g.Step();
+    for (game::RaftNpc* npc : all) {
+        ASSERT_FALSE(npc->Shown());
+        EXPECT_FALSE(ui->TryTapNpc(HeadOnScreen(*npc))) << npc->gameObject().Name();
+        npc->Say("有人吗？");
+    }
+    EXPECT_EQ(bubbles(), 0);
+
+    // Back on the ground view they answer again.
+    g.Hub().Raft()->SetViewLayer(-1);
+    g.Step();
+    game::UILinks::I().fishingUnlocked = [] { return false; };
+    EXPECT_TRUE(ui->TryTapNpc(HeadOnScreen(*all.front())));
 }
 
 }  // namespace

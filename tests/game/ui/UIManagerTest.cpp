@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "Core/GameManager.h"
+#include "Core/ExpeditionManager.h"
 #include "Core/ResourceBank.h"
+#include "Core/TutorialController.h"
+#include "Data/GameConfig.h"
+#include "Relics/RelicManager.h"
+#include "Story/StoryManager.h"
+#include "UI/ExpeditionResultPopup.h"
+#include "UI/RelicRevealPopup.h"
+#include "UI/TutorialMask.h"
+#include "UI/TutorialView.h"
 #include "Ads/AdButton.h"
 #include "UI/AdOfferPopup.h"
 #include "UI/ConfirmDialog.h"
@@ -90,6 +99,57 @@ TEST(UIHubPanels, TheBuildPanelIsAModalPopup) {
     ui.ShowBuildPanel();
     EXPECT_TRUE(ui.BuildPanelOpen());
     EXPECT_TRUE(ui.IsModalOpen());
+}
+
+// The hub hands out the scene's tutorial overlay and cutscene view, and
+// the relic reveal and expedition report are reached through it.
+TEST(UIHubMembers, TheOverlayAndCutsceneAreTheScenesOwnAndPopupsOpenThroughTheHub) {
+    test::UITestGame g;
+    g.Begin();
+    game::UIManager& ui = g.UI();
+    game::TutorialController* tutorial = g.Hub().Tutorial();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_NE(ui.Tutorial(), nullptr);
+    ASSERT_NE(ui.TutorialMask(), nullptr);
+    EXPECT_EQ(ui.Tutorial(), tutorial->view.Get());
+    EXPECT_EQ(ui.TutorialMask(), tutorial->mask.Get());
+    ASSERT_NE(g.Hub().Story(), nullptr);
+    ASSERT_NE(ui.Cutscene(), nullptr);
+    EXPECT_EQ(ui.Cutscene(), g.Hub().Story()->view);
+
+    // A granted relic reaches the reveal popup through the hub.
+    game::RelicManager* relics = g.Hub().Relics();
+    ASSERT_NE(relics, nullptr);
+    ASSERT_FALSE(g.Hub().Config().relics.empty());
+    relics->showReveal(relics->Grant(g.Hub().Config().relics.front().get()));
+    ASSERT_NE(ui.relicReveal, nullptr);
+    EXPECT_TRUE(ui.relicReveal->IsOpen());
+    EXPECT_EQ(ui.relicReveal->Current().def, g.Hub().Config().relics.front().get());
+
+    // A returned expedition's report opens on the hub's result popup.
+    game::ExpeditionManager* voyages = g.Hub().Expeditions();
+    ASSERT_NE(voyages, nullptr);
+    ASSERT_TRUE(voyages->showResult);
+    ASSERT_NE(ui.expeditionResult, nullptr);
+    ASSERT_FALSE(ui.expeditionResult->IsOpen());
+    game::ExpeditionManager::Result r;
+    r.resources.wood = 40;
+    voyages->showResult(r);
+    EXPECT_TRUE(ui.expeditionResult->IsOpen());
+}
+
+// Showing the title hides any tutorial hint, so nothing hangs over it.
+TEST(UIHubMembers, TheTitleHidesTheTutorialOverlay) {
+    test::UITestGame g;
+    g.Begin();
+    game::UIManager& ui = g.UI();
+    ASSERT_NE(ui.Tutorial(), nullptr);
+    ui.Tutorial()->Show();
+    ASSERT_TRUE(ui.Tutorial()->gameObject().ActiveSelf());
+    bool started = false;
+    ui.ShowTitle([&] { started = true; });
+    EXPECT_FALSE(ui.Tutorial()->gameObject().ActiveSelf());
+    EXPECT_FALSE(started);
 }
 
 TEST(UIHubInput, PointerTestsAndTapsAnswerFalseWhereNothingIsHit) {

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "VoyageScene.h"
 #include "Buildings/DockBuilding.h"
 #include "Core/GameManager.h"
 #include "Data/VehicleInfo.h"
+#include "Raft/RaftGrid.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -91,6 +94,44 @@ TEST(Dock, StatsTextNamesTheVesselAndCrew) {
     const std::string text = dock->StatsText(1);
     EXPECT_EQ(text.rfind("停靠：" + game::VehicleInfo::Name(VehicleType::GiantShip) + "（船员 6 人）\n在【远航】中选择目的海域出发", 0),
               0u);
+}
+
+TEST(Dock, EachVesselIsItsOwnModelThatSailsOutOnAVoyage) {
+    std::set<const engine::Mesh*> looks;
+    for (const VehicleType v : {VehicleType::Sailboat, VehicleType::Submarine, VehicleType::GiantShip}) {
+        SCOPED_TRACE(static_cast<int>(v));
+        VoyageScene s;
+        s.Begin();
+        game::DockBuilding* dock = s.Dock(v);
+        ASSERT_NE(dock, nullptr);
+        ASSERT_NE(dock->vessel, nullptr);
+        // The vessel is a model of its own, not part of the dock's fixed look.
+        auto* model = dock->vessel->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(model->mesh(), nullptr);
+        EXPECT_NE(model->mesh(), dock->levelModel->mesh());
+        looks.insert(model->mesh().get());
+
+        // Sent on a voyage, it sails away from the raft and out of sight.
+        const glm::vec3 root = s.Hub().Raft()->Root()->Position();
+        auto away = [&] {
+            const glm::vec3 d = dock->vessel->Position() - root;
+            return std::sqrt(d.x * d.x + d.z * d.z);
+        };
+        const float moored = away();
+        ASSERT_TRUE(s.Exp().TrySend(s.Region(), v));
+        s.Game().StepSeconds(2.0f);
+        EXPECT_GT(away(), moored + 5.0f);
+        EXPECT_TRUE(dock->vessel->gameObject().ActiveSelf());
+        s.Game().StepSeconds(2.2f);
+        EXPECT_FALSE(dock->vessel->gameObject().ActiveSelf());
+        // Back home, it is moored where it started.
+        dock->Arrive();
+        s.Game().StepSeconds(3.2f);
+        EXPECT_TRUE(dock->vessel->gameObject().ActiveSelf());
+        EXPECT_NEAR(away(), moored, 0.1f);
+    }
+    EXPECT_EQ(looks.size(), 3u);
 }
 
 }  // namespace
