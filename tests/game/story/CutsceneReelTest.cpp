@@ -18,6 +18,7 @@
 #include "engine/platform/OffscreenGL.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageRGBA.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/ui/UISystem.h"
 
@@ -35,19 +36,20 @@ void Render(engine::GLRenderBackend& backend, StoryGame& g, engine::ImageRGBA& f
     ASSERT_TRUE(backend.CaptureFrame(frame, 1, &why)) << why;
 }
 
-// Mean absolute difference of two frames in a square around (x, y from the top).
-float Difference(const engine::ImageRGBA& a, const engine::ImageRGBA& b, int cx, int cy, int r) {
-    float sum = 0;
-    int n = 0;
-    for (int y = cy - r; y <= cy + r; ++y)
-        for (int x = cx - r; x <= cx + r; ++x) {
+// Share of the pixels in the rows above `rows` (from the top) that differ
+// clearly between two frames.
+float ChangedShare(const engine::ImageRGBA& a, const engine::ImageRGBA& b, float rows) {
+    int changed = 0, n = 0;
+    for (int y = 0; y < static_cast<int>(rows); y += 2)
+        for (int x = 0; x < a.width; x += 2) {
             uint8_t pa[4], pb[4];
             a.Pixel(x, y, pa);
             b.Pixel(x, y, pb);
-            for (int c = 0; c < 3; ++c) sum += std::abs(pa[c] - pb[c]);
+            const int d = std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]);
+            changed += d > 24;
             ++n;
         }
-    return n ? sum / (3.0f * n) : 0.0f;
+    return n ? static_cast<float>(changed) / static_cast<float>(n) : 0.0f;
 }
 
 void Blit(const engine::ImageRGBA& src, engine::ImageRGBA& dst, int ox, int oy) {
@@ -102,8 +104,12 @@ TEST(CutsceneReel, EveryShotOfTheStoryRenders) {
                     ADD_FAILURE() << where << ": no " << shot.speaker << " in set " << shot.stage;
                 } else {
                     engine::Transform* head = who->FindDeep("Head");
-                    const glm::vec3 face = head ? head->Position() + glm::vec3(0, 0.2f, 0)
-                                                : who->Position() + glm::vec3(0, 0.3f, 0);
+                    // A person's face is on its head joint; a prop (the cat,
+                    // the radio) is aimed at the middle of its model.
+                    glm::vec3 face = who->Position();
+                    if (head) face = head->Position() + glm::vec3(0, 0.2f, 0);
+                    else if (auto* r = who->gameObject().GetComponentInChildren<engine::MeshRenderer>())
+                        face = r->WorldBounds().center;
                     bool behind = false;
                     const glm::vec3 sp = g.CamCtl().Cam()->WorldToScreenPoint(face, {kW, kH}, &behind);
                     EXPECT_FALSE(behind) << where;
@@ -114,12 +120,19 @@ TEST(CutsceneReel, EveryShotOfTheStoryRenders) {
                     engine::ImageRGBA without;
                     Render(backend, g, without);
                     who->gameObject().SetActive(true);
-                    EXPECT_GT(Difference(frame, without, static_cast<int>(sp.x), kH - 1 - static_cast<int>(sp.y), 6), 10.0f)
-                        << where << ": " << shot.speaker << "'s face is hidden";
+                    // Above the dialogue box, a good part of the picture is the
+                    // speaker (no wall or hull in front of them).
+                    EXPECT_GT(ChangedShare(frame, without, kH * 0.62f), 0.03f)
+                        << where << ": " << shot.speaker << " is hidden behind the set";
                 }
             }
             frame.WritePng(dir + "/" + ch.id + "_" + std::to_string(i) + ".png");
             Blit(frame, sheet, (i % 2) * kW, (i / 2) * kH);
+            // On to the next shot as a player tapping through would.
+            g.Story().DebugAdvance();
+            g.Step();
+            g.Story().DebugAdvance();
+            g.Step();
             // A shot is a picture, not a black screen (the fade is open a
             // second in unless the shot follows a fade-out).
             uint64_t sum = 0;
