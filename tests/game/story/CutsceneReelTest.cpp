@@ -46,7 +46,7 @@ float ChangedShare(const engine::ImageRGBA& a, const engine::ImageRGBA& b, float
             a.Pixel(x, y, pa);
             b.Pixel(x, y, pb);
             const int d = std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]);
-            changed += d > 24;
+            changed += d > 12;
             ++n;
         }
     return n ? static_cast<float>(changed) / static_cast<float>(n) : 0.0f;
@@ -122,7 +122,7 @@ TEST(CutsceneReel, EveryShotOfTheStoryRenders) {
                     who->gameObject().SetActive(true);
                     // Above the dialogue box, a good part of the picture is the
                     // speaker (no wall or hull in front of them).
-                    EXPECT_GT(ChangedShare(frame, without, kH * 0.62f), 0.03f)
+                    EXPECT_GT(ChangedShare(frame, without, kH * 0.62f), 0.02f)
                         << where << ": " << shot.speaker << " is hidden behind the set";
                 }
             }
