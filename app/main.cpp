@@ -2,7 +2,7 @@
 //
 //   brinevale [--headless] [--frames N] [--data DIR] [--screenshot PATH]
 //             [--demo-scene] [--width W] [--height H] [--fullscreen]
-//             [--check-data] [--help]
+//             [--check-data] [--step-fps N] [--help]
 //             [-autotest] [-quick] [-trailer] [-stills]
 //             [-framedir DIR] [-shotdir DIR]
 //
@@ -15,11 +15,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "Audio/SoundLibrary.h"
 #include "Data/DataCheck.h"
 #include "DemoScene.h"
 #include "DevTools/AutoPlayer.h"
+#include "Platform/TapTapSettings.h"
+#include "StartupReport.h"
 #include "Scene/GameScene.h"
+#include "Story/RaftFigures.h"
+#include "Story/StoryLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/CommandLine.h"
@@ -39,6 +45,7 @@ struct Options {
     std::string screenshot;
     bool demoScene = false;
     bool checkData = false;
+    int stepFps = 0;  // > 0: fixed frame steps on a virtual clock
     bool help = false;
 };
 
@@ -83,6 +90,8 @@ const OptionSpec kOptions[] = {
     {"--fullscreen", nullptr, "start in full screen", [](Options& o, const std::string&) { return o.app.fullscreen = true; }},
     {"--check-data", nullptr, "load every content file, list each problem and exit non-zero if there is one",
      [](Options& o, const std::string&) { return o.checkData = true; }},
+    {"--step-fps", "N", "every frame advances game and real time by exactly 1/N s (repeatable tours)",
+     [](Options& o, const std::string& v) { return ParseInt(v, 1, 1000, o.stepFps); }},
     {"--help", nullptr, "print this usage and exit", [](Options& o, const std::string&) { return o.help = true; }},
     {"-autotest", nullptr, "play the screenshot tour on a save of its own, then quit", RunnerSwitch},
     {"-quick", nullptr, "with -autotest: the tour's short path", RunnerSwitch},
@@ -98,7 +107,11 @@ const OptionSpec kOptions[] = {
 // layer never depends on them.
 void AttachSystems(engine::App& app, engine::Scene& scene, bool headless) {
     engine::AudioSystem::Init(headless);
-    engine::SoundBank::I().LoadDefault();
+    // Sounds are made after the first frame (and kept in the data folder
+    // for the next start); those heard first are made first.
+    engine::SoundBank::I().LoadInBackground(
+        engine::Files::ContentPath("sounds.json"),
+        {engine::Files::DataPath("sounds.cache"), game::SoundLibrary::FirstHeard(), game::SoundLibrary::HeardSoon()});
     app.AddFrameHook([&scene] {
         engine::AudioSystem::Update(engine::Time::UnscaledDeltaTime());
         engine::UISystem::ProcessInput(scene);
@@ -107,6 +120,23 @@ void AttachSystems(engine::App& app, engine::Scene& scene, bool headless) {
         engine::UISystem::Render(scene, draw, width, height);
     });
     app.AddShutdownHook([] { engine::AudioSystem::Shutdown(); });
+}
+
+// Checks of the content files the game layer reads itself, for --check-data.
+std::vector<game::DataCheck::FileCheck> GameFileChecks() {
+    return {
+        [](const std::string& dir, std::vector<std::string>& p) { game::StoryLibrary::Load(dir, &p); },
+        [](const std::string& dir, std::vector<std::string>& p) { game::RaftFigures::Load(dir, &p); },
+        [](const std::string& dir, std::vector<std::string>& p) {
+            const std::string rel = std::string(game::TapTapSettings::ResourcePath) + ".json";
+            const std::string path = engine::Files::Join(dir, rel);
+            if (!engine::Files::Exists(path)) return;
+            std::string text, error;
+            game::TapTapSettings settings;
+            if (!engine::Files::ReadAll(path, text, &error) || !game::TapTapSettings::Parse(text, settings, &error))
+                p.push_back(rel + ": " + error);
+        },
+    };
 }
 
 // The usage text: on stdout when asked for, on stderr after a mistake.
@@ -170,14 +200,38 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (opt.checkData) return game::DataCheck::Run(engine::Files::ContentDir());
+    if (opt.checkData) return game::DataCheck::Run(engine::Files::ContentDir(), GameFileChecks());
+    // Content that cannot be played (a start square of millions of tiles,
+    // no raft levels, ...) would hang or break the game: refuse it with the
+    // lines --check-data prints.
+    if (!opt.demoScene) {
+        const std::vector<std::string> blocking = game::DataCheck::BlockingProblems(engine::Files::ContentDir());
+        if (!blocking.empty()) {
+            for (const std::string& p : blocking) std::fprintf(stderr, "%s\n", p.c_str());
+            std::fprintf(stderr, "%s: the content in '%s' cannot be played; not starting (see --check-data)\n",
+                         argv[0], engine::Files::ContentDir().c_str());
+            return 1;
+        }
+    }
 
     engine::Scene scene;
     engine::App app(scene);
+    // Fixed steps: the real-time clock is virtual too and moves on by one
+    // step a frame, so timed waits take the same frames however fast the
+    // machine draws them.
+    const float step = opt.stepFps > 0 ? 1.0f / static_cast<float>(opt.stepFps) : 0.0f;
+    static double virtualClock = 0.0;
+    if (step > 0.0f) {
+        opt.app.fixedDeltaTime = step;
+        engine::Time::SetRealClock([] { return virtualClock; });
+        app.AddFrameHook([] { virtualClock += engine::Time::UnscaledDeltaTime(); });
+    }
     game::AutoPlayer::HostHooks().quit = [&app] { app.RequestQuit(); };
     game::AutoPlayer::HostHooks().runInBackground = [&app](bool on) { app.SetRunInBackground(on); };
-    game::AutoPlayer::HostHooks().captureFrameRate = [&app](int fps) {
-        app.SetFixedDeltaTime(fps > 0 ? 1.0f / static_cast<float>(fps) : 0.0f);
+    // With fixed steps nobody watches the window: only captured frames are drawn.
+    if (step > 0.0f) game::AutoPlayer::HostHooks().drawFrames = [&app](bool on) { app.SetDrawFrames(on); };
+    game::AutoPlayer::HostHooks().captureFrameRate = [&app, step](int fps) {
+        app.SetFixedDeltaTime(fps > 0 ? 1.0f / static_cast<float>(fps) : step);
     };
     std::string error;
     if (!app.Init(opt.app, &error)) {
@@ -189,12 +243,14 @@ int main(int argc, char** argv) {
         app.AddFrameHook(DemoScene::Tick);
     } else {
         AttachSystems(app, scene, opt.app.headless);
+        StartupReport::Attach(app, scene);
         game::GameScene::Install(scene);
     }
     scene.Load();
     app.Run();
 
-    int rc = 0;
+    // A tour or trailer stage that missed its goal makes the run fail.
+    int rc = game::AutoPlayer::ExitStatus();
     if (!opt.screenshot.empty()) {
         engine::ImageRGBA shot;
         if (!app.Renderer().CaptureFrame(shot, 1, &error) || !shot.WritePng(opt.screenshot, &error)) {

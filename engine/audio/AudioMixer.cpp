@@ -13,6 +13,14 @@ namespace {
 float CleanGain(float g) { return std::isfinite(g) ? std::clamp(g, 0.0f, 16.0f) : 0.0f; }
 float CleanPitch(float p) { return std::isfinite(p) ? std::clamp(p, 0.0f, 16.0f) : 1.0f; }
 
+// A position inside a clip of n frames (n > 0).
+double ClampPosition(double frame, double n, bool loop) {
+    if (frame >= n) frame = loop ? std::fmod(frame, n) : n - 1;
+    return frame;
+}
+
+constexpr float kSampleScale = 1.0f / AudioClip::kFullScale;
+
 }  // namespace
 
 AudioMixer::AudioMixer(int sampleRate)
@@ -30,7 +38,15 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceHandle h) const {
 }
 
 VoiceHandle AudioMixer::Start(const VoiceStart& s) {
-    if (!s.clip || s.clip->Frames() == 0) return {};
+    if (!s.clip) return {};
+    // A clip still being made starts silent and sounds from its beginning
+    // once it is ready; ask for it to be made next.
+    ClipPcm pcm;
+    if (s.clip->TryPcm(pcm)) {
+        if (pcm.frames == 0) return {};
+    } else {
+        s.clip->Request();
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     int slot = -1;
     for (int i = 0; i < kMaxVoices; ++i) {
@@ -118,9 +134,11 @@ void AudioMixer::SetPosition(VoiceHandle h, double frame) {
     std::lock_guard<std::mutex> lock(mutex_);
     Voice* v = Find(h);
     if (!v || v->finished) return;
-    double n = double(v->clip->Frames());
     if (!std::isfinite(frame) || frame < 0) frame = 0;
-    if (frame >= n) frame = v->loop ? std::fmod(frame, n) : n - 1;
+    // The end of a clip still being made is not known yet: the mixer
+    // brings the position into the clip when it applies it.
+    ClipPcm pcm;
+    if (v->clip->TryPcm(pcm)) frame = ClampPosition(frame, double(pcm.frames), v->loop);
     v->seekPos = frame;
     v->pos = frame;
     ++v->seekSeq;
@@ -216,18 +234,27 @@ void AudioMixer::MixBlock(float* out, int frames) {
 }
 
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) const {
-    const AudioClip* clip = v.clip;
-    const int64_t n = clip->Frames();
-    const int ch = clip->Channels();
-    const float* data = clip->Samples().data();
+    ClipPcm pcm;
+    if (!v.clip->TryPcm(pcm)) {
+        // Not made yet: the voice waits at its start (a stop ends it).
+        if (v.stopRequested) v.finished = true;
+        return;
+    }
+    if (pcm.frames == 0) {
+        v.finished = true;
+        return;
+    }
+    const int64_t n = pcm.frames;
+    const int ch = pcm.channels;
+    const int16_t* data = pcm.data;
     if (v.seekSeq != v.appliedSeek) {
-        v.pos = v.seekPos;
+        v.pos = ClampPosition(v.seekPos, double(n), v.loop);
         v.appliedSeek = v.seekSeq;
     }
     const float target = v.scale * v.sourceVolume;
     const float g0 = v.fresh ? target : v.gain;
     v.fresh = false;
-    const double step = double(v.pitch) * clip->SampleRate() / sampleRate_;
+    const double step = double(v.pitch) * pcm.sampleRate / sampleRate_;
     const float startStep = 1.0f / float(kStartRampFrames);
     const float stopStep = 1.0f / float(kStopRampFrames);
     const double len = double(n);
@@ -242,7 +269,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) const {
         } else if (v.ramp < 1.0f) {
             v.ramp = std::min(1.0f, v.ramp + startStep);
         }
-        float g = (g0 + (target - g0) * float(i + 1) / float(frames)) * v.ramp;
+        float g = (g0 + (target - g0) * float(i + 1) / float(frames)) * v.ramp * kSampleScale;
         int64_t i0 = int64_t(v.pos);
         float f = float(v.pos - double(i0));
         int64_t i1 = i0 + 1;
@@ -252,14 +279,14 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) const {
             else haveNext = false;  // past the last frame the clip is silent
         }
         if (ch == 1) {
-            float a = data[i0];
-            float b = haveNext ? data[i1] : 0.0f;
+            float a = float(data[i0]);
+            float b = haveNext ? float(data[i1]) : 0.0f;
             float s = (a + (b - a) * f) * g;
             out[2 * i] += s;
             out[2 * i + 1] += s;
         } else {
-            float al = data[2 * i0], ar = data[2 * i0 + 1];
-            float bl = haveNext ? data[2 * i1] : 0.0f, br = haveNext ? data[2 * i1 + 1] : 0.0f;
+            float al = float(data[2 * i0]), ar = float(data[2 * i0 + 1]);
+            float bl = haveNext ? float(data[2 * i1]) : 0.0f, br = haveNext ? float(data[2 * i1 + 1]) : 0.0f;
             out[2 * i] += (al + (bl - al) * f) * g;
             out[2 * i + 1] += (ar + (br - ar) * f) * g;
         }

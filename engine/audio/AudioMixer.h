@@ -17,6 +17,11 @@
 // stops and volume steps never click. Pitch resamples by linear
 // interpolation; a looping voice interpolates across the wrap. The global
 // pause fades the bus out and then freezes every voice where it is.
+//
+// Clips still being made (AudioClip::Ready false): Start takes the voice
+// and asks for the clip to be made next; the voice stays silent at its start
+// until the clip is ready and then plays from there, so a sound asked for
+// early is late, never lost. The device thread never waits for a clip.
 
 #include <array>
 #include <atomic>
@@ -65,7 +70,8 @@ public:
     int SampleRate() const { return sampleRate_; }
 
     // Voices (main thread). Start returns an invalid handle when the clip is
-    // null or empty, or every voice is busy (the sound is dropped).
+    // null or empty (known empty: a clip still being made is taken), or
+    // every voice is busy (the sound is dropped).
     VoiceHandle Start(const VoiceStart& start);
     // Fades the voice out and ends it.
     void Stop(VoiceHandle v);

@@ -125,7 +125,9 @@ int64_t AudioSource::TimeSamples() const {
 
 void AudioSource::SetTime(float seconds) {
     if (!clip_) return;
-    float t = Clamp(seconds, 0.0f, clip_->Length(), 0.0f);
+    // A clip still being made has no known length yet; the mixer brings
+    // the time into the clip once it is ready.
+    float t = Clamp(seconds, 0.0f, clip_->Ready() ? clip_->Length() : 1e9f, 0.0f);
     AudioMixer* m = AudioSystem::Mixer();
     if (m && m->IsPlaying(main_)) m->SetPosition(main_, double(t) * clip_->SampleRate());
     else startTime_ = t;

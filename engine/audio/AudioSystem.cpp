@@ -5,6 +5,7 @@
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ void AudioSystem::Init(bool headless) {
 }
 
 void AudioSystem::Update(float unscaledDt) {
+    // What the bank's background load found is logged here, on the main thread.
+    SoundBank::I().Poll();
     State& s = S();
     if (!s.mixer) return;
     s.device->Update(unscaledDt);

@@ -22,6 +22,10 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 6.28318530717959f;
 
 // A broken recipe: thrown inside the renderer only, caught by Render.
+// Thrown when the caller cancels a render (not a std::exception, so no
+// recipe error handler takes it for a broken recipe).
+struct Cancelled {};
+
 struct RecipeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -384,7 +388,8 @@ struct Canvas {
 
 class Renderer {
 public:
-    Renderer(const Json* instruments, int rate, const std::string& key) : instruments_(instruments), rate_(rate), key_(key) {}
+    Renderer(const Json* instruments, int rate, const std::string& key, const std::atomic<bool>* cancel)
+        : instruments_(instruments), rate_(rate), key_(key), cancel_(cancel) {}
 
     AudioClipPtr Run(const Json& recipe) {
         if (!recipe.is_object()) throw RecipeError("a recipe must be an object");
@@ -414,17 +419,18 @@ public:
         if (music) RenderMusic(*music, canvas, length);
         else RenderLayers(recipe, canvas, length + (loop ? tail : 0.0));
 
+        CheckCancel();
         if (const Json* e = Obj(recipe, "echo")) Echo(*e, canvas);
         if (const Json* r = Obj(recipe, "reverb")) {
             SynthReverb rev(rate_, NumRange(*r, "size", 0.6f, 0, 1), NumRange(*r, "damp", 0.4f, 0, 1));
             rev.Process(canvas.data, channels, NumRange(*r, "mix", 0.25f, 0, 2));
         }
-        std::vector<float> out;
+        // Folded and cut in place: a long music loop is never held twice.
         size_t loopFrames = size_t(length * rate_);
-        if (loop) out = Fold(canvas, loopFrames, addFold);
-        else out.assign(canvas.data.begin(), canvas.data.begin() + std::ptrdiff_t(loopFrames * size_t(channels)));
-        Normalise(recipe, out, channels, loop);
-        return std::make_shared<AudioClip>(key_, channels, rate_, std::move(out));
+        if (loop) Fold(canvas, loopFrames, addFold);
+        canvas.data.resize(loopFrames * size_t(channels));
+        Normalise(recipe, canvas.data, channels, loop);
+        return std::make_shared<AudioClip>(key_, channels, rate_, canvas.data);
     }
 
 private:
@@ -442,7 +448,12 @@ private:
 
     uint64_t Seed() { return Hash(key_) + 0x9E3779B97F4A7C15ull * ++seedCount_; }
 
+    void CheckCancel() const {
+        if (cancel_ && cancel_->load(std::memory_order_relaxed)) throw Cancelled{};
+    }
+
     void Sound(Canvas& c, const Tone& t, float freq, double start, float gate, float gain) {
+        CheckCancel();
         RenderTone(t, freq, gate, gain, Seed(), rate_, mono_);
         int64_t at = int64_t(std::llround(start * rate_));
         if (c.channels == 2 && t.wide) {
@@ -578,25 +589,38 @@ private:
         if (patternBeats <= 0) throw RecipeError("\"pattern\" is empty");
         double totalBeats = length / beat_;
         double b = startBeat;
-        std::map<std::tuple<float, float, float>, std::vector<float>> rendered;
+        // Patterns repeat, so each distinct note is rendered once and added
+        // wherever it sounds; this keeps long loops quick to build. Notes
+        // take their seeds in the order they first sound, and only one is
+        // held at a time.
+        struct Note {
+            float freq, gate, accent;
+            uint64_t seed;
+            std::vector<int64_t> starts;
+        };
+        std::vector<Note> notes;
+        std::map<std::tuple<float, float, float>, size_t> index;
         while (b < totalBeats - 1e-6) {
             for (const Event& e : events) {
                 if (b >= totalBeats - 1e-6) break;
                 float gate = float(e.beats * beat_ * gateFrac);
                 for (float f : e.freqs) {
-                    // Patterns repeat, so each distinct note is rendered once
-                    // and reused; this keeps long loops quick to build.
                     auto key = std::make_tuple(f, gate, e.accent);
-                    auto it = rendered.find(key);
-                    if (it == rendered.end()) {
-                        std::vector<float> note;
-                        RenderTone(t, f, gate, e.accent, Seed(), rate_, note);
-                        it = rendered.emplace(key, std::move(note)).first;
+                    auto it = index.find(key);
+                    if (it == index.end()) {
+                        it = index.emplace(key, notes.size()).first;
+                        notes.push_back({f, gate, e.accent, Seed(), {}});
                     }
-                    c.Add(it->second, int64_t(std::llround(b * beat_ * rate_)), t.pan);
+                    notes[it->second].starts.push_back(int64_t(std::llround(b * beat_ * rate_)));
                 }
                 b += e.beats;
             }
+        }
+        std::vector<float> sound;
+        for (const Note& n : notes) {
+            CheckCancel();
+            RenderTone(t, n.freq, n.gate, n.accent, n.seed, rate_, sound);
+            for (int64_t start : n.starts) c.Add(sound, start, t.pan);
         }
     }
 
@@ -607,24 +631,42 @@ private:
         float mix = NumRange(e, "mix", 0.3f, 0, 2);
         size_t d = size_t(delay * rate_);
         size_t ch = size_t(c.channels);
-        std::vector<float> wet(c.data.size(), 0.0f);
-        if (ch == 1) {
-            for (size_t f = d; f < c.frames; ++f) wet[f] = c.data[f - d] + fb * wet[f - d];
-        } else {
-            // Ping-pong: the first repeat is on the left, each later one crosses over.
-            for (size_t f = d; f < c.frames; ++f) {
-                size_t p = (f - d) * 2;
-                float mid = 0.5f * (c.data[p] + c.data[p + 1]);
-                wet[f * 2] = mid + fb * wet[p + 1];
-                wet[f * 2 + 1] = fb * wet[p];
+        if (d == 0 || d >= c.frames) return;
+        // The repeats are fed from the dry signal d frames back, so only the
+        // last d frames of dry and wet are kept (rings), not a second copy
+        // of the whole clip.
+        std::vector<float> dry(d * ch, 0.0f), wet(d * ch, 0.0f);
+        for (size_t f = 0; f < c.frames; ++f) {
+            size_t r = (f % d) * ch;  // holds frame f - d, becomes frame f
+            float* x = &c.data[f * ch];
+            if (ch == 1) {
+                float w = f >= d ? dry[r] + fb * wet[r] : 0.0f;
+                dry[r] = x[0];
+                wet[r] = w;
+                x[0] += w * mix;
+            } else {
+                // Ping-pong: the first repeat is on the left, each later one crosses over.
+                float wl = 0.0f, wr = 0.0f;
+                if (f >= d) {
+                    float mid = 0.5f * (dry[r] + dry[r + 1]);
+                    wl = mid + fb * wet[r + 1];
+                    wr = fb * wet[r];
+                }
+                dry[r] = x[0];
+                dry[r + 1] = x[1];
+                wet[r] = wl;
+                wet[r + 1] = wr;
+                x[0] += wl * mix;
+                x[1] += wr * mix;
             }
         }
-        for (size_t i = 0; i < c.data.size(); ++i) c.data[i] += wet[i] * mix;
     }
 
-    std::vector<float> Fold(const Canvas& c, size_t loopFrames, bool add) {
+    // Folds the tail past loopFrames onto the loop's start, in place (the
+    // tail is never longer than the loop, so it is only read).
+    void Fold(Canvas& c, size_t loopFrames, bool add) {
         size_t ch = size_t(c.channels);
-        std::vector<float> out(c.data.begin(), c.data.begin() + std::ptrdiff_t(loopFrames * ch));
+        std::vector<float>& out = c.data;
         size_t tailFrames = c.frames - loopFrames;
         if (add) {
             for (size_t f = 0; f < tailFrames; ++f)
@@ -638,7 +680,6 @@ private:
                     out[f * ch + k] = out[f * ch + k] * std::sin(a) + c.data[(loopFrames + f) * ch + k] * std::cos(a);
             }
         }
-        return out;
     }
 
     void Normalise(const Json& recipe, std::vector<float>& out, int channels, bool loop) {
@@ -662,6 +703,7 @@ private:
     const Json* instruments_;
     int rate_;
     std::string key_;
+    const std::atomic<bool>* cancel_;
     double beat_ = 0;
     double length_ = 0;
     uint64_t seedCount_ = 0;
@@ -673,10 +715,13 @@ private:
 SoundSynth::SoundSynth(const Json* instruments, int sampleRate)
     : instruments_(instruments), sampleRate_(sampleRate > 0 ? sampleRate : AudioClip::kDefaultSampleRate) {}
 
-AudioClipPtr SoundSynth::Render(const std::string& key, const Json& recipe, std::string* error) const {
+AudioClipPtr SoundSynth::Render(const std::string& key, const Json& recipe, std::string* error,
+                                const std::atomic<bool>* cancel) const {
     try {
-        Renderer r(instruments_, sampleRate_, key);
+        Renderer r(instruments_, sampleRate_, key, cancel);
         return r.Run(recipe);
+    } catch (const Cancelled&) {
+        if (error) *error = "cancelled";
     } catch (const RecipeError& e) {
         if (error) *error = e.what();
     } catch (const std::exception& e) {

@@ -40,6 +40,7 @@
 // bar line continue after the wrap; ambience cross-fades it).
 // Rendering is deterministic (seeded by the key) and thread-safe.
 
+#include <atomic>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -54,8 +55,10 @@ public:
     explicit SoundSynth(const Json* instruments, int sampleRate = AudioClip::kDefaultSampleRate);
 
     // Renders the recipe into a clip named key; nullptr with a message
-    // (naming the faulty field) when the recipe is broken or silent.
-    AudioClipPtr Render(const std::string& key, const Json& recipe, std::string* error) const;
+    // (naming the faulty field) when the recipe is broken or silent. A set
+    // cancel flag (polled between notes) ends it early: nullptr, "cancelled".
+    AudioClipPtr Render(const std::string& key, const Json& recipe, std::string* error,
+                        const std::atomic<bool>* cancel = nullptr) const;
 
     // Estimated relative cost of rendering (to schedule the biggest first).
     static double Cost(const Json& recipe);

@@ -1,6 +1,7 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -58,25 +57,56 @@ bool Files::Exists(const std::string& path) {
 }
 
 bool Files::ReadAll(const std::string& path, std::string& out, std::string* error) {
-    // A directory opens as a stream on Linux and reads as nothing; that is
-    // not an empty file.
-    std::error_code dirEc;
-    if (fs::is_directory(path, dirEc)) {
-        SetError(error, "cannot read " + path + ": it is a directory");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Open without blocking, then look at what was opened: a FIFO would wait
+    // for a writer, and a device (a link to /dev/zero) reads forever. Only a
+    // regular file of a bounded size is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
         SetError(error, "cannot open " + path + ": " + std::strerror(errno));
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        SetError(error, "cannot read " + path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        SetError(error, "cannot read " + path + ": " + std::strerror(errno));
+        ::close(fd);
         return false;
     }
-    out = ss.str();
+    if (!S_ISREG(st.st_mode)) {
+        SetError(error, "cannot read " + path + (S_ISDIR(st.st_mode) ? ": it is a directory" : ": not a regular file"));
+        ::close(fd);
+        return false;
+    }
+    if (st.st_size > static_cast<off_t>(kMaxReadBytes)) {
+        SetError(error, "cannot read " + path + ": larger than " + std::to_string(kMaxReadBytes) + " bytes");
+        ::close(fd);
+        return false;
+    }
+    // Back to blocking reads for a regular file (O_NONBLOCK does not apply
+    // to them, but say what is meant).
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::string text;
+    text.reserve(static_cast<size_t>(st.st_size));
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            SetError(error, "cannot read " + path + ": " + std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read; the cap holds all the same.
+        if (text.size() + static_cast<size_t>(n) > kMaxReadBytes) {
+            SetError(error, "cannot read " + path + ": larger than " + std::to_string(kMaxReadBytes) + " bytes");
+            ::close(fd);
+            return false;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(text);
     return true;
 }
 
@@ -102,8 +132,12 @@ bool Files::WriteAtomic(const std::string& path, const std::string& content, std
         left -= static_cast<size_t>(n);
     }
     // The bytes must be on disk before the rename makes them the real file.
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        SetError(error, "cannot flush " + tmp + ": " + std::strerror(errno));
+    // The handle is closed whatever fsync answered.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        SetError(error, "cannot flush " + tmp + ": " + std::strerror(synced ? errno : syncErrno));
         ::unlink(tmp.c_str());
         return false;
     }

@@ -7,6 +7,7 @@
 // then renamed over the old file, so a crash mid-write leaves the old file
 // whole. Failures return false with a message; nothing here throws.
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -25,7 +26,13 @@ public:
     static void SetContentDir(const std::string& dir);
     static std::string ContentPath(const std::string& relative);
 
+    // The largest file ReadAll reads (saves, profiles and content files are
+    // far smaller).
+    static constexpr size_t kMaxReadBytes = 64u * 1024u * 1024u;
+
     static bool Exists(const std::string& path);
+    // Reads a regular file whole; a directory, FIFO, device or a file above
+    // kMaxReadBytes is refused with a message, without blocking.
     static bool ReadAll(const std::string& path, std::string& out, std::string* error = nullptr);
     // Write through "<path>.tmp" (flushed), then rename over path.
     static bool WriteAtomic(const std::string& path, const std::string& content, std::string* error = nullptr);

@@ -32,7 +32,10 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
-// Parses text; false with a message (no exception) on malformed input.
+// Arrays and objects nested deeper than this are refused by ParseJson.
+inline constexpr int kMaxJsonDepth = 512;
+// Parses text; false with a message (no exception) on malformed input,
+// which includes nesting deeper than kMaxJsonDepth.
 bool ParseJson(const std::string& text, Json& out, std::string* error = nullptr);
 // Compact text of a value.
 std::string DumpJson(const Json& j);
@@ -50,9 +53,12 @@ concept JsonRecord = requires(T& t, JsonWriter& w) { t.Fields(w); };
 template <class T>
 Json ToJsonValue(const T& v);
 
-// Reads j into v when the type fits; false (v untouched) otherwise.
+// Reads j into v when the type fits; false (v untouched) otherwise. When
+// `misfits` is given it counts every value inside j that did not fit and
+// kept its default (fields of records, elements of lists), so a caller can
+// tell a clean read from a repaired one.
 template <class T>
-bool FromJsonValue(const Json& j, T& v);
+bool FromJsonValue(const Json& j, T& v, int* misfits = nullptr);
 
 class JsonWriter {
 public:
@@ -68,16 +74,17 @@ private:
 
 class JsonReader {
 public:
-    explicit JsonReader(const Json& j) : j_(j) {}
+    explicit JsonReader(const Json& j, int* misfits = nullptr) : j_(j), misfits_(misfits) {}
     template <class T>
     void operator()(const char* key, T& value) {
         auto it = j_.find(key);
         if (it == j_.end()) return;
-        FromJsonValue(*it, value);
+        if (!FromJsonValue(*it, value, misfits_) && misfits_) ++*misfits_;
     }
 
 private:
     const Json& j_;
+    int* misfits_;
 };
 
 template <JsonRecord T>
@@ -90,9 +97,9 @@ Json ToJson(const T& record) {
 
 // Reads a record; false when j is not an object (record left untouched).
 template <JsonRecord T>
-bool FromJson(const Json& j, T& record) {
+bool FromJson(const Json& j, T& record, int* misfits = nullptr) {
     if (!j.is_object()) return false;
-    JsonReader r(j);
+    JsonReader r(j, misfits);
     record.Fields(r);
     return true;
 }
@@ -129,7 +136,7 @@ struct IsVector<std::vector<E, A>> : std::true_type {};
 }  // namespace detail
 
 template <class T>
-bool FromJsonValue(const Json& j, T& v) {
+bool FromJsonValue(const Json& j, T& v, int* misfits) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) return false;
         v = j.get<bool>();
@@ -180,7 +187,7 @@ bool FromJsonValue(const Json& j, T& v) {
         v = j.get<std::string>();
         return true;
     } else if constexpr (JsonRecord<T>) {
-        return FromJson(j, v);
+        return FromJson(j, v, misfits);
     } else {
         static_assert(detail::IsVector<T>::value, "unsupported JSON field type");
         if (j.is_null()) {
@@ -192,8 +199,12 @@ bool FromJsonValue(const Json& j, T& v) {
         v.reserve(j.size());
         for (const auto& e : j) {
             typename T::value_type item{};
-            if (FromJsonValue(e, item)) v.push_back(std::move(item));
-            else v.push_back(typename T::value_type{});
+            if (FromJsonValue(e, item, misfits)) {
+                v.push_back(std::move(item));
+            } else {
+                v.push_back(typename T::value_type{});
+                if (misfits) ++*misfits;
+            }
         }
         return true;
     }

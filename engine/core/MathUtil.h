@@ -6,6 +6,7 @@
 // applied Z first, then X, then Y (yaw last), so Euler(pitch, yaw, 0) is a
 // camera's pitch and yaw. Rotations about +Y turn +Z towards +X.
 
+#include <cstdint>
 #include <string>
 
 #define GLM_FORCE_XYZW_ONLY
@@ -54,6 +55,23 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 // Value that goes 0 -> length -> 0 as t grows.
 float PingPong(float t, float length);
 float Repeat(float t, float length);
+
+// Float to integer without undefined behaviour: NaN gives 0, values past
+// the target's range give its nearest end (2^62 seconds for durations, so
+// adding one to a Unix time cannot overflow either). Truncates toward 0.
+inline int64_t SecondsToInt64(double seconds) {
+    constexpr double kLimit = 4611686018427387904.0;  // 2^62
+    if (!(seconds == seconds)) return 0;
+    if (seconds >= kLimit) return static_cast<int64_t>(kLimit);
+    if (seconds <= -kLimit) return -static_cast<int64_t>(kLimit);
+    return static_cast<int64_t>(seconds);
+}
+inline int ClampToInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
 
 // Vectors.
 inline glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Clamp01(t); }

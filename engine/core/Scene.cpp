@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -185,32 +186,59 @@ void Scene::FlushDestroyed() {
     while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
         std::vector<std::pair<Component*, ObjectId>> comps;
         comps.swap(pendingDestroyComponents_);
+        std::unordered_set<const Component*> gone;
         for (auto [c, id] : comps) {
             // Already gone with its object.
-            if (Object::Resolve(id) != c) continue;
+            if (Object::Resolve(id) != c || gone.count(c)) continue;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
-            components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
-            added_.erase(std::remove(added_.begin(), added_.end(), c), added_.end());
-            pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
-            auto& list = c->owner_->components_;
-            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            gone.insert(c);
+        }
+        if (!gone.empty()) {
+            // One pass over each list for the whole batch.
+            auto isGone = [&gone](const Component* c) { return gone.count(c) != 0; };
+            std::erase_if(components_, isGone);
+            std::erase_if(added_, isGone);
+            std::erase_if(pendingAwake_, isGone);
+            for (const Component* c : gone) {
+                auto& list = c->owner_->components_;
+                auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+                if (it != list.end()) list.erase(it);
+            }
         }
         std::vector<std::pair<GameObject*, ObjectId>> objs;
         objs.swap(pendingDestroy_);
+        std::vector<GameObject*> roots;
+        roots.reserve(objs.size());
         for (auto [o, id] : objs)
-            if (Object::Resolve(id) == o) DestroyNow(o);
+            if (Object::Resolve(id) == o) roots.push_back(o);
+        DestroyNow(roots);
     }
 }
 
-void Scene::DestroyNow(GameObject* root) {
+void Scene::DestroyNow(const std::vector<GameObject*>& roots) {
+    if (roots.empty()) return;
+    // Every object of every tree, each once (a root may lie inside another
+    // root's tree). The set makes each membership test constant time, so a
+    // batch costs one pass over the scene's lists however many objects go.
     std::vector<GameObject*> tree;
-    CollectSubtree(root, tree);
-    // Callbacks first, for the whole tree, while every object still exists.
+    std::unordered_set<const GameObject*> dying;
+    std::vector<GameObject*> stack;
+    for (GameObject* root : roots) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            GameObject* go = stack.back();
+            stack.pop_back();
+            if (!dying.insert(go).second) continue;
+            tree.push_back(go);
+            const auto& children = go->transform().Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        }
+    }
+    // Callbacks first, for every tree, while every object still exists.
     for (GameObject* go : tree)
         for (auto& c : go->components_) {
             c->destroyRequested_ = true;
@@ -220,24 +248,28 @@ void Scene::DestroyNow(GameObject* root) {
             }
             if (c->awoken_) c->OnDestroy();
         }
-    auto isDying = [&](const Component* c) {
-        return std::find(tree.begin(), tree.end(), c->owner_) != tree.end();
-    };
-    auto purge = [&](std::vector<Component*>& v) {
-        v.erase(std::remove_if(v.begin(), v.end(), isDying), v.end());
-    };
-    purge(components_);
-    purge(added_);
-    purge(pendingAwake_);
-    root->transform().DetachFromParent();
-    // Children before parents, so no destructor sees a freed child.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* go = *it;
+    auto isDying = [&dying](const Component* c) { return dying.count(c->owner_) != 0; };
+    std::erase_if(components_, isDying);
+    std::erase_if(added_, isDying);
+    std::erase_if(pendingAwake_, isDying);
+    // Out of the parents that stay, one pass per parent.
+    std::unordered_set<Transform*> parents;
+    for (GameObject* go : tree) {
+        Transform* parent = go->transform().parent_;
+        if (parent && !dying.count(&parent->gameObject())) parents.insert(parent);
+    }
+    for (Transform* parent : parents)
+        std::erase_if(parent->children_, [&dying](Transform* t) { return dying.count(&t->gameObject()) != 0; });
+    for (GameObject* go : tree) {
         go->transform().children_.clear();
         go->transform().parent_ = nullptr;
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
-        if (pos != objects_.end()) objects_.erase(pos);
     }
+    // Ownership leaves the object list in one pass; then children go
+    // before parents, so no destructor sees a freed child.
+    for (auto& p : objects_)
+        if (p && dying.count(p.get())) (void)p.release();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) delete *it;
 }
 
 void Scene::KeepAcrossReload(GameObject* obj) {
@@ -257,10 +289,8 @@ void Scene::Load() {
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
         if (!o->transform().Parent() && !o->persistent_) doomed.push_back(o.get());
-    for (GameObject* o : doomed) {
-        MarkDestroy(o);
-        DestroyNow(o);
-    }
+    for (GameObject* o : doomed) MarkDestroy(o);
+    DestroyNow(doomed);
     FlushDestroyed();
     BeginBatch();
     if (builder_) builder_(*this);
@@ -300,10 +330,8 @@ GameObject* Scene::Find(const std::string& name) const {
 void Scene::Clear() {
     for (auto& o : objects_) o->persistent_ = false;
     std::vector<GameObject*> roots = Roots();
-    for (GameObject* o : roots) {
-        MarkDestroy(o);
-        DestroyNow(o);
-    }
+    for (GameObject* o : roots) MarkDestroy(o);
+    DestroyNow(roots);
     pendingDestroy_.clear();
     pendingDestroyComponents_.clear();
     objects_.clear();

@@ -108,7 +108,9 @@ private:
     void AwakeComponent(Component* c);
     void MergeAdded();
     void FlushDestroyed();
-    void DestroyNow(GameObject* obj);
+    // Destroys whole trees at once, in time proportional to the objects
+    // going plus one pass over the scene's lists.
+    void DestroyNow(const std::vector<GameObject*>& roots);
     void MarkDestroy(GameObject* obj);
     void CollectSubtree(GameObject* obj, std::vector<GameObject*>& out);
 

@@ -266,10 +266,12 @@ void App::StepFrame(float dt) {
     Scheduler::Tick();
     for (auto& h : frameHooks_) h();
     scene_.Tick();
-    backend_->RenderScene(scene_, width_, height_);
-    for (auto& h : overlayHooks_) h(*backend_, width_, height_);
-    backend_->FinishFrame();
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (drawFrames_) {
+        backend_->RenderScene(scene_, width_, height_);
+        for (auto& h : overlayHooks_) h(*backend_, width_, height_);
+        backend_->FinishFrame();
+        if (window_) SDL_GL_SwapWindow(window_);
+    }
     for (auto& h : endHooks_) h();
     ++framesRun_;
     if (config_.maxFrames > 0 && framesRun_ >= config_.maxFrames) quitRequested_ = true;

@@ -92,6 +92,11 @@ public:
     // time (<= 0; headless runs keep their fixed 1/60).
     void SetFixedDeltaTime(float dt);
     bool Fullscreen() const { return fullscreen_; }
+    // Whether frames are drawn (on by default). Off, the scene still runs
+    // every frame but nothing is rendered or presented: an automated run
+    // draws only the frames it captures.
+    void SetDrawFrames(bool on) { drawFrames_ = on; }
+    bool DrawFrames() const { return drawFrames_; }
     // Keep running, unpaused, while the window has no focus or is
     // minimised (automation runs); switching it on resumes a paused app.
     void SetRunInBackground(bool on);
@@ -121,6 +126,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int framesRun_ = 0;
+    bool drawFrames_ = true;
     double lastTime_ = 0.0;
     std::vector<Hook> frameHooks_;
     std::vector<OverlayHook> overlayHooks_;

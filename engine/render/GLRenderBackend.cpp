@@ -86,6 +86,39 @@ bool Link(Program& prog, const GLShaderSource& src, const char* name, std::strin
     return true;
 }
 
+// The variants of one program by feature bits, compiled on first use. A
+// variant that fails falls back to the plain one (bits 0), which Init
+// has compiled, so a driver quirk costs an effect, not the frame.
+struct Variants {
+    const char* name = "";
+    GLShaderSource (*source)(unsigned) = nullptr;
+    Program programs[16];
+    bool tried[16] = {};
+    Program& Get(unsigned bits) {
+        bits &= 15u;
+        if (!tried[bits]) {
+            tried[bits] = true;
+            std::string why;
+            if (!Link(programs[bits], source(bits), name, &why)) {
+                Log::Error(why);
+                if (programs[bits].id) glDeleteProgram(programs[bits].id);
+                programs[bits].id = 0;
+            }
+        }
+        return programs[bits].id ? programs[bits] : programs[0];
+    }
+    bool Init(const char* n, GLShaderSource (*src)(unsigned), std::string* error) {
+        name = n;
+        source = src;
+        tried[0] = true;
+        return Link(programs[0], source(0), name, error);
+    }
+    void Release() {
+        for (Program& p : programs)
+            if (p.id) glDeleteProgram(p.id);
+    }
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -98,6 +131,7 @@ struct Instance {
     float params[4];
 };
 constexpr GLsizei kInstanceStride = sizeof(Instance);
+constexpr int kWeakDeviceShadowMap = 2048;
 
 // Render target: colour + depth, either textures or multisampled buffers.
 struct Target {
@@ -174,7 +208,9 @@ glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
 
 struct GLRenderBackend::Impl {
     bool ready = false;
-    Program lit, shadow, water, sky, color, post, overlayProg;
+    Variants lit, water, post;
+    Program shadow, sky, color, overlayProg;
+    GLuint noiseTex = 0;  // the sea's ripple noise
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
@@ -204,6 +240,11 @@ struct GLRenderBackend::Impl {
     Target scene, resolve, depthCopy, frame, shadowMap;
     int maxSamples = 1;
     int maxTexture = 4096;
+    // A software rasteriser shades every sample and every shadow texel on
+    // the CPU: multisampling is left out there, the shadow map capped, and
+    // shadows and occlusion take fewer taps (the Lean variants).
+    bool weakDevice = false;
+    int maxShadowMap = 8192;
 
     const Scene* lastScene = nullptr;
     int frameW = 0, frameH = 0;
@@ -239,8 +280,10 @@ GLRenderBackend::~GLRenderBackend() {
         if (t) glDeleteTextures(1, &t);
     for (Target* t : {&d.scene, &d.resolve, &d.depthCopy, &d.frame, &d.shadowMap})
         if (t->fbo) t->Release();
-    for (Program* p : {&d.lit, &d.shadow, &d.water, &d.sky, &d.color, &d.post, &d.overlayProg})
+    for (Variants* v : {&d.lit, &d.water, &d.post}) v->Release();
+    for (Program* p : {&d.shadow, &d.sky, &d.color, &d.overlayProg})
         if (p->id) glDeleteProgram(p->id);
+    if (d.noiseTex) glDeleteTextures(1, &d.noiseTex);
 }
 
 std::string GLRenderBackend::DeviceName() const {
@@ -254,13 +297,20 @@ bool GLRenderBackend::Init(std::string* error) {
         if (error) *error = "OpenGL 3.3 is required (the context offers " + std::to_string(epoxy_gl_version()) + ")";
         return false;
     }
-    if (!Link(d.lit, GLShaderSources::Lit(), "lit", error) || !Link(d.shadow, GLShaderSources::Shadow(), "shadow", error) ||
-        !Link(d.water, GLShaderSources::Water(), "water", error) || !Link(d.sky, GLShaderSources::Sky(), "sky", error) ||
-        !Link(d.color, GLShaderSources::Color(), "color", error) || !Link(d.post, GLShaderSources::Post(), "post", error) ||
+    if (!d.lit.Init("lit", GLShaderSources::Lit, error) || !Link(d.shadow, GLShaderSources::Shadow(), "shadow", error) ||
+        !d.water.Init("water", GLShaderSources::Water, error) || !Link(d.sky, GLShaderSources::Sky(), "sky", error) ||
+        !Link(d.color, GLShaderSources::Color(), "color", error) || !d.post.Init("post", GLShaderSources::Post, error) ||
         !Link(d.overlayProg, GLShaderSources::Overlay(), "overlay", error))
         return false;
     glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTexture);
+    d.weakDevice = IsWeakDevice(DeviceName());
+    if (d.weakDevice) {
+        d.maxSamples = 1;
+        d.maxShadowMap = kWeakDeviceShadowMap;
+        Log::Info("renderer: " + DeviceName() + " shades on the CPU; no multisampling, shadow map at most " +
+                  std::to_string(kWeakDeviceShadowMap));
+    }
     glGenVertexArrays(1, &d.emptyVao);
     glGenBuffers(1, &d.instanceVbo);
 
@@ -272,6 +322,27 @@ bool GLRenderBackend::Init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     d.textures.assign(1, 0);
+
+    // Ripple noise: 64 x 64 random values that tile, filtered and repeated,
+    // so the sea's fine detail is a texture lookup per octave.
+    {
+        std::vector<uint8_t> noise(64 * 64);
+        uint32_t state = 0x2545F491u;
+        for (uint8_t& v : noise) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            v = static_cast<uint8_t>(state >> 24);
+        }
+        glGenTextures(1, &d.noiseTex);
+        glBindTexture(GL_TEXTURE_2D, d.noiseTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 64, 64, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
     d.textureFormats.assign(1, PixelFormat::RGBA8);
 
     // Dynamic geometry.
@@ -417,7 +488,6 @@ void GLRenderBackend::Impl::SetLighting(Program& p, const RenderList& list) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, list.shadows ? shadowMap.depth : 0);
     p.I("uShadowMap", 1);
-    p.I("uShadowOn", list.shadows && shadowMap.depth ? 1 : 0);
     p.F("uShadowStrength", strength);
     p.M4("uShadowVP", list.shadowViewProjection);
     p.I("uTex", 0);
@@ -483,7 +553,7 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     int sh = std::clamp(static_cast<int>(std::lround(static_cast<float>(h) * scale)), 1, maxTexture);
     int samples = q.msaa >= 8 ? 8 : q.msaa >= 4 ? 4 : q.msaa >= 2 ? 2 : 1;
     samples = std::min(samples, std::max(maxSamples, 1));
-    int shadowSize = std::clamp(q.shadowMapSize, 64, maxTexture);
+    int shadowSize = std::clamp(q.shadowMapSize, 64, std::min(maxTexture, maxShadowMap));
     EnsureTargets(sw, sh, samples, w, h, shadowSize, list.shadows);
     frameW = w;
     frameH = h;
@@ -559,29 +629,10 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (cam.drawSky) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glUseProgram(sky.id);
-        sky.M4("uInvViewProj", glm::inverse(list.viewProjection));
-        sky.V3("uCamPos", list.basis.position);
-        sky.V3("uTop", Rgb(rs.skyTop));
-        sky.V3("uHorizon", Rgb(rs.skyHorizon));
-        sky.V3("uBottom", Rgb(rs.skyBottom));
-        sky.V3("uSun", Rgb(rs.skySun));
-        sky.V3("uSunDir", list.light ? -list.light->Direction() : glm::vec3(0, 1, 0));
-        sky.F("uSunSize", rs.sunSize);
-        sky.V3("uFogColor", Rgb(rs.fogColor));
-        sky.F("uFogOn", rs.fog ? 1.0f : 0.0f);
-        sky.F("uStormDarken", ShaderGlobals::GetFloat(idStorm));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
-    }
-
+    const bool causticsOn = ShaderGlobals::GetFloat(idCaustic) > 0.001f;
+    const bool shadowsOn = list.shadows && shadowMap.depth;
+    Program& lit = this->lit.Get((shadowsOn ? GLShaderSources::LitShadows : 0u) | (causticsOn ? GLShaderSources::LitCaustics : 0u) |
+                                 (weakDevice ? GLShaderSources::LitLean : 0u));
     glUseProgram(lit.id);
     lit.M4("uViewProj", list.viewProjection);
     SetLighting(lit, list);
@@ -641,6 +692,12 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
             glVertexAttribDivisor(1, 1);
             waterIndexCount = static_cast<GLsizei>(idx.size());
         }
+        // The underside only when the eye can be below the highest crest.
+        const float crest = 0.5f * std::max(ShaderGlobals::GetFloat(idScale), 1.0f) + 0.5f;
+        const bool underside = list.basis.position.y < oc.SurfaceHeight() + crest;
+        Program& water = this->water.Get((shadowsOn ? GLShaderSources::WaterShadows : 0u) |
+                                         (underside ? GLShaderSources::WaterUnderside : 0u) |
+                                         (debugWaterHeight ? GLShaderSources::WaterDebugHeight : 0u));
         patchData.clear();
         for (const auto& p : list.oceanPatches) patchData.push_back({p.origin.x, p.origin.y, p.size, static_cast<float>(p.level)});
         glBindVertexArray(waterVao);
@@ -650,7 +707,6 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         water.M4("uViewProj", list.viewProjection);
         SetLighting(water, list);
         water.F("uSurfaceY", oc.SurfaceHeight());
-        water.I("uDebugHeight", debugWaterHeight ? 1 : 0);
         water.F("uWaveScale", ShaderGlobals::GetFloat(idScale));
         water.F("uCalmRadius", ShaderGlobals::GetFloat(idCalm));
         water.V4("uWaveCenter", ShaderGlobals::GetVector(idCenter));
@@ -668,11 +724,39 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, depthCopy.depth);
         water.I("uSceneDepth", 3);
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_2D, noiseTex);
+        water.I("uNoise", 4);
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_CULL_FACE);
         glDrawElementsInstanced(GL_TRIANGLES, waterIndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(patchData.size()));
         glEnable(GL_CULL_FACE);
     }
+
+    // The sky behind everything opaque: at the far plane, depth-tested, so
+    // only uncovered pixels pay for its shading.
+    if (cam.drawSky) {
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky.id);
+        sky.M4("uInvViewProj", glm::inverse(list.viewProjection));
+        sky.V3("uCamPos", list.basis.position);
+        sky.V3("uTop", Rgb(rs.skyTop));
+        sky.V3("uHorizon", Rgb(rs.skyHorizon));
+        sky.V3("uBottom", Rgb(rs.skyBottom));
+        sky.V3("uSun", Rgb(rs.skySun));
+        sky.V3("uSunDir", list.light ? -list.light->Direction() : glm::vec3(0, 1, 0));
+        sky.F("uSunSize", rs.sunSize);
+        sky.V3("uFogColor", Rgb(rs.fogColor));
+        sky.F("uFogOn", rs.fog ? 1.0f : 0.0f);
+        sky.F("uStormDarken", ShaderGlobals::GetFloat(idStorm));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+    }
+
 
     // Transparent meshes, back to front, one draw each.
     if (!list.transparent.empty()) {
@@ -730,22 +814,23 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glUseProgram(this->post.id);
+    const bool under = post && q.underwaterWeight > 0.001f;
+    Program& pp = this->post.Get((post && q.ambientOcclusion ? GLShaderSources::PostOcclusion : 0u) |
+                                 (post && q.depthOfField ? GLShaderSources::PostDepthOfField : 0u) |
+                                 (under ? GLShaderSources::PostUnderwater : 0u) | (weakDevice ? GLShaderSources::PostLean : 0u));
+    glUseProgram(pp.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resolve.color);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, resolve.depth);
     glActiveTexture(GL_TEXTURE0);
-    Program& pp = this->post;
     pp.I("uColor", 0);
     pp.I("uDepth", 1);
     pp.V2("uNearFar", glm::vec2(cam.nearClip, cam.farClip));
     pp.V2("uTexel", glm::vec2(1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh)));
     pp.F("uUnder", post ? Clamp01(q.underwaterWeight) : 0.0f);
-    pp.I("uDof", post && q.depthOfField ? 1 : 0);
     pp.F("uFocus", q.dofFocusDistance);
     pp.F("uRange", q.dofRange);
-    pp.I("uAO", post && q.ambientOcclusion ? 1 : 0);
     pp.F("uTime", static_cast<float>(Time::UnscaledTime()));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -798,6 +883,9 @@ void GLRenderBackend::FinishFrame() {
     if (!d.ready || !d.haveFrame) return;
     d.DrawOverlay(d.frameW, d.frameH, 1.0f);
     list_.stats.drawLists2D = static_cast<int>(d.overlayCount);
+    int commands = 0;
+    for (size_t i = 0; i < d.overlayCount; ++i) commands += static_cast<int>(d.overlay[i].commands.size());
+    list_.stats.drawCommands2D = commands;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
     glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -908,8 +996,26 @@ void GLRenderBackend::SubmitDrawList(const DrawList2D& list) {
     if (d.overlay.size() <= d.overlayCount) d.overlay.emplace_back();
     DrawList2D& copy = d.overlay[d.overlayCount++];
     copy.vertices.assign(list.vertices.begin(), list.vertices.end());
-    copy.indices.assign(list.indices.begin(), list.indices.end());
-    copy.commands.assign(list.commands.begin(), list.commands.end());
+    // Triangles whose three corners are fully transparent (a faded-out
+    // layer, an idle overlay) draw nothing but would still be blended over
+    // every pixel they cover: they are left out here.
+    copy.indices.clear();
+    copy.commands.clear();
+    const size_t nv = list.vertices.size();
+    for (const DrawCmd2D& c : list.commands) {
+        DrawCmd2D out = c;
+        out.firstIndex = static_cast<decltype(out.firstIndex)>(copy.indices.size());
+        const size_t end = std::min(list.indices.size(), static_cast<size_t>(c.firstIndex) + c.indexCount);
+        for (size_t i = c.firstIndex; i + 2 < end; i += 3) {
+            const uint32_t a = list.indices[i], b = list.indices[i + 1], e = list.indices[i + 2];
+            if (a < nv && b < nv && e < nv && list.vertices[a].a <= 0.0f && list.vertices[b].a <= 0.0f &&
+                list.vertices[e].a <= 0.0f)
+                continue;
+            copy.indices.insert(copy.indices.end(), {a, b, e});
+        }
+        out.indexCount = static_cast<decltype(out.indexCount)>(copy.indices.size() - out.firstIndex);
+        copy.commands.push_back(out);
+    }
 }
 
 }  // namespace engine

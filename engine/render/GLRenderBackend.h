@@ -32,7 +32,7 @@ public:
     // Compiles shaders and creates fixed resources; false with a message.
     bool Init(std::string* error = nullptr);
     // The GL_RENDERER string (tests print it).
-    std::string DeviceName() const;
+    std::string DeviceName() const override;
     // The default framebuffer the frame is copied to (0 = the window).
     void SetOutputFramebuffer(unsigned fbo) { outputFbo_ = fbo; }
 

@@ -1,6 +1,7 @@
 #include "engine/render/GLShaderSources.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/render/OceanWaveTable.h"
 
@@ -25,30 +26,53 @@ uniform sampler2D uCausticsTex;
 uniform int uUseCausticsTex;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowVP;
-uniform int uShadowOn;
 uniform float uShadowStrength;
 
 float shadowFactor(vec3 world, vec3 n) {
-    if (uShadowOn == 0) return 1.0;
+#ifndef SHADOWS
+    return 1.0;
+#else
     vec4 p = uShadowVP * vec4(world + n * 0.06, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float z = s.z - 0.0015;
+#ifdef LEAN
+    // One filtered tap: the comparison filter already blends 2 x 2 texels.
+    float lit = texture(uShadowMap, vec3(s.xy, z));
+#else
     float lit = 0.0;
     lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, z));
     lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, z));
     lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, z));
     lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, z));
     lit *= 0.25;
+#endif
     // Fade out at the edge of the shadow box.
     vec2 edge = min(s.xy, 1.0 - s.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, mix(1.0 - uShadowStrength, 1.0, lit), fade);
+#endif
+}
+
+// One filtered tap (the sea: wide, soft, and most of the screen).
+float shadowFactorSoft(vec3 world) {
+#ifndef SHADOWS
+    return 1.0;
+#else
+    vec4 p = uShadowVP * vec4(world + vec3(0.0, 0.06, 0.0), 1.0);
+    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
+    float lit = texture(uShadowMap, vec3(s.xy, s.z - 0.0015));
+    vec2 edge = min(s.xy, 1.0 - s.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, mix(1.0 - uShadowStrength, 1.0, lit), fade);
+#endif
 }
 
 vec3 hemiAmbient(vec3 n) { return mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5); }
 
+#ifdef CAUSTICS
 float causticPattern(vec2 p, float t) {
     if (uUseCausticsTex != 0) {
         float a = texture(uCausticsTex, p * 0.11 + vec2(t * 0.02, t * 0.013)).r;
@@ -62,6 +86,7 @@ float causticPattern(vec2 p, float t) {
     c += sin((q.x + q.y) * 1.3 + t * 0.8);
     return pow(1.0 - abs(c) / 3.0, 6.0) * 1.6;
 }
+#endif
 
 vec3 applyFog(vec3 c, vec3 world) {
     if (uFog.z < 0.5) return c;
@@ -126,10 +151,12 @@ void main() {
         float spec = uGloss * pow(max(dot(n, normalize(l + v)), 0.0), 8.0 + 56.0 * uGloss) * 0.5;
         c = base.rgb * (hemiAmbient(n) + uLightColor * ndl * sh) + uLightColor * spec * sh;
         // Light rippling over surfaces below the sea while the eye is under water.
-        if (uCausticStrength > 0.001 && vWorld.y < 0.0) {
+#ifdef CAUSTICS
+        if (vWorld.y < 0.0) {
             float depthFade = clamp(1.0 + vWorld.y / 30.0, 0.0, 1.0);
             c += base.rgb * causticPattern(vWorld.xz, uOceanTime) * uCausticStrength * 0.6 * max(n.y, 0.0) * depthFade;
         }
+#endif
         c *= 1.0 - 0.45 * clamp(uStormDarken, 0.0, 1.0);
     }
     c += uEmission;
@@ -187,25 +214,22 @@ uniform sampler2D uSceneDepth;
 uniform float uSurfaceY;
 uniform vec2 uViewport;
 uniform vec2 uNearFar;
-uniform int uDebugHeight;
+uniform sampler2D uNoise;   // tiling value noise, 64 texels per unit of p
 out vec4 fragColor;
 float linearDepth(float d) {
     float z = d * 2.0 - 1.0;
     return 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
 }
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
+// Value noise from a small tiling texture (one texel per lattice point,
+// filtered): a lookup instead of four hashes per call.
+float noise(vec2 p) { return texture(uNoise, (p + 0.5) * (1.0 / 64.0)).r; }
 void main() {
-    if (uDebugHeight != 0) {
-        // Height above the rest level in -2..2, coarse in red, fine in green.
-        float hv = clamp((vWorld.y - uSurfaceY) / 4.0 + 0.5, 0.0, 1.0) * 255.0;
-        fragColor = vec4(floor(hv) / 255.0, fract(hv), 0.0, 1.0);
-        return;
-    }
+#ifdef DEBUG_HEIGHT
+    // Height above the rest level in -2..2, coarse in red, fine in green.
+    float hv = clamp((vWorld.y - uSurfaceY) / 4.0 + 0.5, 0.0, 1.0) * 255.0;
+    fragColor = vec4(floor(hv) / 255.0, fract(hv), 0.0, 1.0);
+    return;
+#else
     vec3 n = normalize(vNormal);
     // Fine ripples the grid is too coarse to carry.
     vec2 rp = vWorld.xz * 1.7 + vec2(uOceanTime * 0.6, uOceanTime * 0.45);
@@ -216,16 +240,18 @@ void main() {
     float thickness = max(sceneLin - fragLin, 0.0) * max(v.y, 0.15);
     // Seen from below (the eye under the surface). Not gl_FrontFacing: the
     // skirts hide level seams and must shade like the surface above them.
+#ifdef UNDERSIDE
     if (uCamPos.y < vWorld.y) {
         float up = pow(max(dot(-n, v), 0.0), 2.0);
         vec3 c = mix(uUnder.rgb * 0.6, uUnder.rgb * 1.6 + uLightColor * 0.15, up);
         fragColor = vec4(applyFog(c, vWorld), 1.0);
         return;
     }
+#endif
     float deep = 1.0 - exp(-thickness / max(uTintRange, 0.01));
     vec3 body = mix(uShallow.rgb, uDeep.rgb, deep);
     vec3 l = -uLightDir;
-    float sh = shadowFactor(vWorld, vec3(0.0, 1.0, 0.0));
+    float sh = shadowFactorSoft(vWorld);
     body *= hemiAmbient(n) * 0.75 + uLightColor * (max(dot(n, l), 0.0) * 0.45) * sh;
     float fres = 0.04 + 0.66 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
     vec3 r = reflect(-v, n);
@@ -241,6 +267,7 @@ void main() {
     c = mix(c, uFoam.rgb * (hemiAmbient(vec3(0, 1, 0)) * 0.4 + uLightColor * 0.7 * sh), foam);
     c *= 1.0 - 0.45 * clamp(uStormDarken, 0.0, 1.0);
     fragColor = vec4(applyFog(c, vWorld), 1.0);
+#endif
 }
 )GLSL";
 
@@ -250,6 +277,17 @@ void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     vUV = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+// The sky is drawn after the opaque scene and the sea, at the far plane
+// with the depth test on, so it shades only the pixels nothing covers.
+const char* kSkyVS = R"GLSL(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )GLSL";
 
@@ -331,10 +369,8 @@ uniform sampler2D uDepth;
 uniform vec2 uNearFar;
 uniform vec2 uTexel;       // one source pixel
 uniform float uUnder;      // underwater grade weight
-uniform int uDof;
 uniform float uFocus;
 uniform float uRange;
-uniform int uAO;
 uniform float uTime;
 out vec4 fragColor;
 float lin(float d) {
@@ -343,22 +379,33 @@ float lin(float d) {
 }
 void main() {
     vec3 c = texture(uColor, vUV).rgb;
-    if (uDof != 0 || uAO != 0) {
+#if defined(OCCLUSION) || defined(DEPTH_OF_FIELD)
+    {
         float d = lin(texture(uDepth, vUV).r);
-        if (uAO != 0) {
+#ifdef OCCLUSION
+        {
             // Cheap occlusion: neighbours clearly nearer than this pixel darken it.
             float occ = 0.0;
             float rad = clamp(6.0 / max(d, 1.0), 0.3, 3.0);
-            for (int i = 0; i < 8; ++i) {
+#ifdef LEAN
+            // Four taps, every other one of the full ring, twice as heavy.
+            const int kTaps = 4, kStride = 2;
+#else
+            const int kTaps = 8, kStride = 1;
+#endif
+            for (int k = 0; k < kTaps; ++k) {
+                int i = k * kStride + (kStride - 1) * (k & 1);
                 float a = float(i) * 0.785398 + 0.4;
                 vec2 o = vec2(cos(a), sin(a)) * rad * (1.0 + float(i & 1) * 1.5) * uTexel * 3.0;
                 float ds = lin(texture(uDepth, vUV + o).r);
                 float diff = d - ds;
                 occ += clamp(diff / 0.6, 0.0, 1.0) * (1.0 - smoothstep(1.5, 4.0, diff));
             }
-            c *= 1.0 - 0.45 * occ / 8.0;
+            c *= 1.0 - 0.45 * occ / float(kTaps);
         }
-        if (uDof != 0) {
+#endif
+#ifdef DEPTH_OF_FIELD
+        {
             float coc = clamp((abs(d - uFocus) - uRange) / max(uRange, 0.01), 0.0, 1.0);
             if (coc > 0.01) {
                 vec3 acc = c;
@@ -372,8 +419,11 @@ void main() {
                 c = acc / wsum;
             }
         }
+#endif
     }
-    if (uUnder > 0.001) {
+#endif
+#ifdef UNDERWATER
+    {
         float lum = dot(c, vec3(0.3, 0.55, 0.15));
         vec3 g = mix(vec3(lum), c, 0.55) * vec3(0.55, 0.92, 1.0) + vec3(0.0, 0.04, 0.07);
         vec2 q = vUV - 0.5;
@@ -381,6 +431,7 @@ void main() {
         g += vec3(0.02, 0.05, 0.06) * sin(vUV.y * 40.0 + uTime * 2.0) * 0.15;
         c = mix(c, g, clamp(uUnder, 0.0, 1.0));
     }
+#endif
     fragColor = vec4(c, 1.0);
 }
 )GLSL";
@@ -463,19 +514,36 @@ float waveHeight(vec2 xz, out vec3 normal, out float envelope) {
     return s;
 }
 
-GLShaderSource GLShaderSources::Lit() {
-    return {std::string(kHeader) + kLitVS, std::string(kHeader) + kCommon + kLitFS};
+namespace {
+// "#define NAME 1" for each set bit (bit i names names[i]).
+std::string Defines(unsigned features, std::initializer_list<const char*> names) {
+    std::string s;
+    unsigned bit = 1;
+    for (const char* n : names) {
+        if (features & bit) s += std::string("#define ") + n + " 1\n";
+        bit <<= 1;
+    }
+    return s;
+}
+}  // namespace
+
+GLShaderSource GLShaderSources::Lit(unsigned features) {
+    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "CAUSTICS", "LEAN"});
+    return {std::string(kHeader) + kLitVS, head + kCommon + kLitFS};
 }
 GLShaderSource GLShaderSources::Shadow() { return {std::string(kHeader) + kShadowVS, std::string(kHeader) + kShadowFS}; }
-GLShaderSource GLShaderSources::Water() {
-    std::string common = std::string(kHeader) + kCommon + WaveFunctions();
-    return {common + kWaterVS, common + kWaterFS};
+GLShaderSource GLShaderSources::Water(unsigned features) {
+    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "UNDERSIDE", "DEBUG_HEIGHT"});
+    return {std::string(kHeader) + kCommon + WaveFunctions() + kWaterVS, head + kCommon + WaveFunctions() + kWaterFS};
 }
-GLShaderSource GLShaderSources::Sky() { return {std::string(kHeader) + kFullscreenVS, std::string(kHeader) + kSkyFS}; }
+GLShaderSource GLShaderSources::Sky() { return {std::string(kHeader) + kSkyVS, std::string(kHeader) + kSkyFS}; }
 GLShaderSource GLShaderSources::Color() {
     return {std::string(kHeader) + kColorVS, std::string(kHeader) + kCommon + kColorFS};
 }
-GLShaderSource GLShaderSources::Post() { return {std::string(kHeader) + kFullscreenVS, std::string(kHeader) + kPostFS}; }
+GLShaderSource GLShaderSources::Post(unsigned features) {
+    const std::string head = std::string(kHeader) + Defines(features, {"OCCLUSION", "DEPTH_OF_FIELD", "UNDERWATER", "LEAN"});
+    return {std::string(kHeader) + kFullscreenVS, head + kPostFS};
+}
 GLShaderSource GLShaderSources::Overlay() {
     return {std::string(kHeader) + kOverlayVS, std::string(kHeader) + kOverlayFS};
 }

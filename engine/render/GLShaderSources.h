@@ -3,6 +3,11 @@
 // The water program gets the wave table (OceanWaveTable.h) written into
 // its source as constants, so the drawn sea and the CPU wave model share
 // one set of numbers.
+//
+// Optional features are compiled in or out (a bit set per program) rather
+// than switched by uniforms: a software rasteriser runs both sides of a
+// branch for every pixel, so a switched-off effect would still cost its
+// full price there. The backend compiles each variant on first use.
 
 #include <string>
 
@@ -15,12 +20,18 @@ struct GLShaderSource {
 
 class GLShaderSources {
 public:
-    static GLShaderSource Lit();      // meshes, instanced
-    static GLShaderSource Shadow();   // depth only, instanced
-    static GLShaderSource Water();    // the sea patches
-    static GLShaderSource Sky();      // full-screen gradient
-    static GLShaderSource Color();    // lines, trails, particles
-    static GLShaderSource Post();     // grade, depth of field, occlusion, scaling
+    // Feature bits of the variants.
+    // The Lean bits trade the widest sampling for fewer taps (weak devices).
+    enum LitFeature : unsigned { LitShadows = 1, LitCaustics = 2, LitLean = 4 };
+    enum WaterFeature : unsigned { WaterShadows = 1, WaterUnderside = 2, WaterDebugHeight = 4 };
+    enum PostFeature : unsigned { PostOcclusion = 1, PostDepthOfField = 2, PostUnderwater = 4, PostLean = 8 };
+
+    static GLShaderSource Lit(unsigned features = 0);    // meshes, instanced
+    static GLShaderSource Shadow();                      // depth only, instanced
+    static GLShaderSource Water(unsigned features = 0);  // the sea patches
+    static GLShaderSource Sky();                         // full-screen gradient, drawn behind everything
+    static GLShaderSource Color();                       // lines, trails, particles
+    static GLShaderSource Post(unsigned features = 0);   // grade, depth of field, occlusion, scaling
     static GLShaderSource Overlay();  // the 2D draw lists
     // The GLSL that defines the wave constants and waveHeight() (exposed for tests).
     static std::string WaveFunctions();

@@ -1,11 +1,22 @@
 #include "engine/render/NullRenderBackend.h"
 
+#include <cctype>
+
 #include "engine/render/RenderCollector.h"
 
 namespace engine {
 
 RenderBackend::~RenderBackend() {
     if (current_ == this) current_ = nullptr;
+}
+
+bool RenderBackend::IsWeakDevice(const std::string& deviceName) {
+    std::string n = deviceName;
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* weak : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer", "basic render driver",
+                             "gdi generic"})
+        if (n.find(weak) != std::string::npos) return true;
+    return false;
 }
 
 void NullRenderBackend::RenderScene(const Scene& scene, int width, int height) {

@@ -13,6 +13,8 @@
 // Current() is the backend of the running app (or a test), for code that
 // needs to create textures.
 
+#include <string>
+
 #include "engine/render/DrawList2D.h"
 #include "engine/render/ImageRGBA.h"
 #include "engine/render/RenderList.h"
@@ -26,6 +28,12 @@ public:
     ~RenderBackend() override;
 
     virtual bool IsNull() const = 0;
+    // The device that draws (GL_RENDERER for GL; empty for the null backend).
+    virtual std::string DeviceName() const { return {}; }
+    // A software rasteriser or a similarly weak device, where every pixel's
+    // shader runs on the CPU: llvmpipe, softpipe, swrast, SwiftShader,
+    // Microsoft's basic render driver, the generic GDI renderer.
+    static bool IsWeakDevice(const std::string& deviceName);
     virtual void RenderScene(const Scene& scene, int width, int height) = 0;
     virtual void FinishFrame() = 0;
     // Last finished frame, RGBA rows top to bottom; superSize >= 1 renders it

@@ -1,5 +1,7 @@
 #include "engine/ui/IconPainter.h"
 
+#include "engine/ui/ContentIcons.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -314,6 +316,7 @@ const std::vector<std::string>& IconPainter::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (const auto& e : Table()) n.push_back(e.first);
+        for (const std::string& c : ContentIcons::Names()) n.push_back(c);
         return n;
     }();
     return names;
@@ -322,6 +325,8 @@ const std::vector<std::string>& IconPainter::Names() {
 bool IconPainter::Has(const std::string& name) {
     for (const auto& e : Table())
         if (e.first == name) return true;
+    for (const std::string& c : ContentIcons::Names())
+        if (c == name) return true;
     return false;
 }
 
@@ -331,7 +336,7 @@ bool IconPainter::Paint(const std::string& name, VectorCanvas& canvas) {
             e.second(canvas);
             return true;
         }
-    return false;
+    return ContentIcons::Paint(name, canvas);
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 //
 // Each icon is painted on demand at the pixel size it is shown at, so it is
 // crisp from 16 px to 256 px. Names are the sprite names used by rich text
-// (<sprite name="wood">) and by Sprites::Get.
+// (<sprite name="wood">) and by Sprites::Get. The pictures of the game's
+// things (ContentIcons) are served under their names too.
 
 #include <string>
 #include <vector>

@@ -88,12 +88,17 @@ void Image::EmitShape(UIMeshBuilder& mb, const UIDrawContext& ctx, const glm::ve
         return;
     }
     if (outlineWidth_ > 0 && outlineColor_.w > 0) {
+        // The fill's soft edge tucks under the border so no seam shows, and
+        // the border is a ring on top: a transparent fill stays see-through.
+        float w = outlineWidth_;
+        if (top.w > 0 || bottom.w > 0) {
+            float inset = std::min(std::max(0.0f, w - feather), std::min(r.width, r.height) * 0.5f);
+            UIRect fr{r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+            UIShapes::RoundedRect(mb, fr, corners_ * std::max(0.0f, cornerRadius_ - inset), feather, top, bottom, ppu);
+        }
         glm::vec4 oc = outlineColor_;
         oc.w *= ctx.alpha;
-        UIShapes::RoundedRect(mb, r, corners_ * cornerRadius_, feather, oc, oc, ppu);
-        float w = outlineWidth_;
-        r = {r.x + w, r.y + w, r.width - 2 * w, r.height - 2 * w};
-        UIShapes::RoundedRect(mb, r, corners_ * std::max(0.0f, cornerRadius_ - w), feather, top, bottom, ppu);
+        UIShapes::RoundedRing(mb, r, corners_ * cornerRadius_, w, feather, oc, ppu);
         return;
     }
     UIShapes::RoundedRect(mb, r, corners_ * cornerRadius_, feather, top, bottom, ppu);

@@ -9,7 +9,9 @@
 //     rounded rectangle (panels, buttons, bars);
 //   - otherwise a plain rectangle.
 // Extras: a vertical gradient (the colour at the top, GradientBottom at the
-// bottom), an outline, and a soft drop shadow drawn underneath.
+// bottom), an outline (a border band inside the rectangle, drawn as a ring
+// over the fill, so a transparent fill leaves the inside see-through), and a
+// soft drop shadow drawn underneath.
 // Fill (for bars and cooldowns) cuts the shape horizontally, vertically or
 // radially (clockwise from the top by default) to FillAmount in [0, 1];
 // hits still use the whole rectangle.

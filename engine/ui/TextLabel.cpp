@@ -81,12 +81,36 @@ const TextLayout& TextLabel::LayoutFor(float width, float height, float pixelSca
     s.lineSpacing = lineSpacing_;
     s.bold = bold_;
     c.layout.Build(items_, s);
+    // Shrink in small steps until the text fits or the floor is reached.
+    const float floor = fontSize_ * shrinkMin_;
+    while (shrinkMin_ > 0 && s.fontSize > floor &&
+           (c.layout.Width() > s.maxWidth + 0.5f || c.layout.Height() > s.maxHeight + 0.5f)) {
+        s.fontSize = std::max(floor, s.fontSize * 0.92f);
+        c.layout.Build(items_, s);
+    }
+    drawnSize_ = s.fontSize;
     c.valid = true;
     c.version = version_;
     c.width = width;
     c.height = height;
     c.pixelScale = pixelScale;
     return c.layout;
+}
+
+void TextLabel::SetShrinkToFit(float minScale) {
+    minScale = std::isfinite(minScale) ? std::clamp(minScale, 0.0f, 1.0f) : 0.0f;
+    if (minScale == shrinkMin_) return;
+    shrinkMin_ = minScale;
+    ++version_;
+}
+
+bool TextLabel::Fits(float slack) {
+    RectTransform* rt = Rect();
+    if (!rt) return true;
+    UIRect r = rt->Rect();
+    const TextLayout& l = Layout();
+    if (l.CharacterCount() == 0) return true;
+    return l.Width() <= r.width + slack && l.Height() <= r.height + slack;
 }
 
 const TextLayout& TextLabel::Layout() {

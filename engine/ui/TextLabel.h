@@ -44,6 +44,16 @@ public:
     void SetLineSpacing(float m);
     Overflow GetOverflow() const { return overflow_; }
     void SetOverflow(Overflow o);
+    // Shrink to fit: when the text at FontSize does not fit the rectangle,
+    // it is laid out smaller, down to `minScale` × FontSize (0 turns it off).
+    float ShrinkMin() const { return shrinkMin_; }
+    void SetShrinkToFit(float minScale);
+    // The font size the text is drawn at (FontSize unless shrunk).
+    float DrawnFontSize() { Layout(); return drawnSize_; }
+    // Whether the laid-out text stays inside the rectangle (a little slack
+    // for anti-aliasing); lines dropped by Truncate or Ellipsis count as
+    // fitting.
+    bool Fits(float slack = 1.0f);
     // Drop shadow under the glyphs (offset in canvas units); alpha 0 = none.
     void SetShadow(const glm::vec4& color, glm::vec2 offset) { shadowColor_ = color, shadowOffset_ = offset; }
     // Outline around the glyphs (width in canvas units); alpha 0 = none.
@@ -76,6 +86,8 @@ private:
     bool wrap_ = true;
     float lineSpacing_ = 1.0f;
     Overflow overflow_ = Overflow::Overflow;
+    float shrinkMin_ = 0;
+    float drawnSize_ = 32;
     int visible_ = -1;
     glm::vec4 shadowColor_{0.0f};
     glm::vec2 shadowOffset_{2.0f, -2.0f};

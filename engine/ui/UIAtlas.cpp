@@ -1,7 +1,10 @@
 #include "engine/ui/UIAtlas.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -22,10 +25,22 @@ UIAtlas::UIAtlas() {
     whiteUV_ = {(white.x + 2.0f) / kPageSize, (white.y + 2.0f) / kPageSize};
 }
 
+namespace {
+
+constexpr size_t kPageBytes = static_cast<size_t>(UIAtlas::kPageSize) * UIAtlas::kPageSize * 4;
+
+}  // namespace
+
+void UIAtlas::PixelsDeleter::operator()(uint8_t* p) const { munmap(p, kPageBytes); }
+
 UIAtlas::Page& UIAtlas::AddPage() {
+    // Fresh anonymous pages read as zero and only become resident when
+    // written (a zeroed vector would make all 16 MB resident at once).
+    void* mem = mmap(nullptr, kPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mem == MAP_FAILED) throw std::bad_alloc();
     pages_.emplace_back();
     Page& p = pages_.back();
-    p.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    p.pixels.reset(static_cast<uint8_t*>(mem));
     // A fresh page uploads whole.
     p.dirtyX0 = 0;
     p.dirtyY0 = 0;
@@ -100,7 +115,7 @@ void UIAtlas::WriteRGBA(const AtlasRegion& r, const uint8_t* rgba, int pitchByte
     if (!r.Valid() || r.page >= PageCount()) return;
     Page& p = pages_[r.page];
     for (int row = 0; row < r.h; ++row)
-        std::memcpy(&p.pixels[(static_cast<size_t>(r.y + row) * kPageSize + r.x) * 4], rgba + static_cast<size_t>(row) * pitchBytes,
+        std::memcpy(p.pixels.get() + (static_cast<size_t>(r.y + row) * kPageSize + r.x) * 4, rgba + static_cast<size_t>(row) * pitchBytes,
                     static_cast<size_t>(r.w) * 4);
     MarkDirty(p, r);
 }
@@ -109,7 +124,7 @@ void UIAtlas::WriteCoverage(const AtlasRegion& r, const uint8_t* coverage, int p
     if (!r.Valid() || r.page >= PageCount()) return;
     Page& p = pages_[r.page];
     for (int row = 0; row < r.h; ++row) {
-        uint8_t* dst = &p.pixels[(static_cast<size_t>(r.y + row) * kPageSize + r.x) * 4];
+        uint8_t* dst = p.pixels.get() + (static_cast<size_t>(r.y + row) * kPageSize + r.x) * 4;
         const uint8_t* src = coverage + static_cast<size_t>(row) * pitchBytes;
         for (int col = 0; col < r.w; ++col) {
             dst[col * 4 + 0] = 255;
@@ -137,19 +152,17 @@ void UIAtlas::Flush(IDraw2D& draw) {
     }
     for (Page& p : pages_) {
         if (!p.created) {
-            p.texture = draw.CreateTexture(kPageSize, kPageSize, PixelFormat::RGBA8, p.pixels.data());
+            p.texture = draw.CreateTexture(kPageSize, kPageSize, PixelFormat::RGBA8, p.pixels.get());
             p.created = true;
             p.dirtyX1 = p.dirtyX0;
             if (p.texture == 0) Log::Error("UI atlas: the renderer could not create a page texture");
             continue;
         }
         if (p.dirtyX1 <= p.dirtyX0 || p.texture == 0) continue;
-        int w = p.dirtyX1 - p.dirtyX0, h = p.dirtyY1 - p.dirtyY0;
-        upload_.resize(static_cast<size_t>(w) * h * 4);
-        for (int row = 0; row < h; ++row)
-            std::memcpy(&upload_[static_cast<size_t>(row) * w * 4],
-                        &p.pixels[(static_cast<size_t>(p.dirtyY0 + row) * kPageSize + p.dirtyX0) * 4], static_cast<size_t>(w) * 4);
-        draw.UpdateTexture(p.texture, p.dirtyX0, p.dirtyY0, w, h, upload_.data());
+        // Whole rows, which lie one after another in the page: no copy.
+        int h = p.dirtyY1 - p.dirtyY0;
+        draw.UpdateTexture(p.texture, 0, p.dirtyY0, kPageSize, h,
+                           p.pixels.get() + static_cast<size_t>(p.dirtyY0) * kPageSize * 4);
         p.dirtyX1 = p.dirtyX0;
     }
 }

@@ -4,12 +4,14 @@
 // Glyphs (white with coverage in alpha), icons and sprites share RGBA pages
 // of 2048 x 2048, and page 0 holds a white block for plain shapes, so a
 // whole canvas usually draws with a single texture and a single draw call.
-// Pixels live on the CPU; Flush uploads what changed since the last flush to
-// the renderer (creating the textures on first use, and again if the
-// renderer changes). Regions are packed on shelves with a one-pixel clear
+// Pixels live on the CPU; Flush uploads the rows that changed since the last
+// flush to the renderer (creating the textures on first use, and again if
+// the renderer changes). A page's pixels are mapped zero memory, so the part
+// no region has touched yet costs no resident memory. Regions are packed on shelves with a one-pixel clear
 // border and never move or get freed while the process runs.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -44,19 +46,28 @@ public:
     glm::vec2 WhiteUV() const { return whiteUV_; }
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
-    const std::vector<uint8_t>& PagePixels(int page) const { return pages_[page].pixels; }
+    // kPageSize x kPageSize RGBA rows, top to bottom.
+    const uint8_t* PagePixels(int page) const { return pages_[page].pixels.get(); }
     // Renderer texture of a page (valid after Flush).
     TextureId Texture(int page) const;
     // Uploads dirty regions (rows top to bottom) to the renderer.
     void Flush(IDraw2D& draw);
+    // A renderer going away: the next Flush uploads every page again, even
+    // to a new renderer that happens to live at the same address.
+    void ForgetRenderer(const IDraw2D* draw) {
+        if (backend_ == draw) backend_ = nullptr;
+    }
 
 private:
     UIAtlas();
     struct Shelf {
         int y, height, x;
     };
+    struct PixelsDeleter {
+        void operator()(uint8_t* p) const;
+    };
     struct Page {
-        std::vector<uint8_t> pixels;
+        std::unique_ptr<uint8_t, PixelsDeleter> pixels;
         std::vector<Shelf> shelves;
         int nextY = 0;
         TextureId texture = 0;
@@ -70,7 +81,6 @@ private:
     std::vector<Page> pages_;
     glm::vec2 whiteUV_{0.0f};
     IDraw2D* backend_ = nullptr;
-    std::vector<uint8_t> upload_;
 };
 
 }  // namespace engine

@@ -45,6 +45,8 @@ TextLabel* UIBuild::CreateLabel(GameObject& parent, const std::string& name, con
     t->SetFontSize(size);
     t->SetColor(color);
     t->SetAlignment(align);
+    // A text longer than its box shrinks rather than spill out of it.
+    t->SetShrinkToFit(kLabelShrink);
     return t;
 }
 

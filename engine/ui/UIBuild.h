@@ -37,6 +37,9 @@ public:
     static RectTransform& CreateElement(GameObject& parent, const std::string& name);
     // A rounded panel (radius 0 for a plain rectangle).
     static Image* CreatePanel(GameObject& parent, const std::string& name, const glm::vec4& color, float radius = 0);
+    // Labels made here shrink to fit their box, down to this share of
+    // their font size.
+    static constexpr float kLabelShrink = 0.6f;
     // A label filling its parent.
     static TextLabel* CreateLabel(GameObject& parent, const std::string& name, const std::string& text, float size, const glm::vec4& color,
                                   TextAnchor align = TextAnchor::MiddleCenter);

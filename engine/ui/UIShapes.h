@@ -21,6 +21,11 @@ public:
     // Per-corner radii: top right, top left, bottom left, bottom right.
     static void RoundedRect(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& radii, float feather, const glm::vec4& top,
                             const glm::vec4& bottom, float pixelsPerUnit);
+    // The border of a rounded rectangle: a band `width` local units wide
+    // just inside `r`, anti-aliased on both edges, with the inside left
+    // untouched (a highlight ring over a control stays see-through).
+    static void RoundedRing(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& radii, float width, float feather,
+                            const glm::vec4& color, float pixelsPerUnit);
     // A plain rectangle with a vertical gradient.
     static void Rect(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& top, const glm::vec4& bottom);
 };

@@ -9,6 +9,7 @@
 #include "Core/SaveData.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -98,7 +99,8 @@ void AdButton::Grant() {
     // The cooldown is stored before the reward runs.
     if (cooldownSeconds > 0) {
         if (SaveData* save = AdService::ActiveSave())
-            save->SetAdCooldown(static_cast<int>(placement), engine::Time::WallClock() + static_cast<int64_t>(cooldownSeconds));
+            save->SetAdCooldown(static_cast<int>(placement),
+                                engine::Time::WallClock() + engine::SecondsToInt64(cooldownSeconds));
     }
     if (reward_) reward_();
 }

@@ -93,6 +93,16 @@ const std::vector<std::string>& SoundLibrary::RoleNames() {
     return names;
 }
 
+const std::vector<std::string>& SoundLibrary::FirstHeard() {
+    static const std::vector<std::string> roles = {"ambienceOcean", "click", "splashBig"};
+    return roles;
+}
+
+const std::vector<std::string>& SoundLibrary::HeardSoon() {
+    static const std::vector<std::string> roles = {"musicMain", "ambienceRain"};
+    return roles;
+}
+
 SoundLibrary::Clip* SoundLibrary::Field(const std::string& role) {
     for (const auto& [name, member] : Table())
         if (name == role) return &(this->*member);

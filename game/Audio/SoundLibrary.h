@@ -1,11 +1,13 @@
 #pragma once
 // SoundLibrary: every clip of the game, one field per role.
 //
-// The game ships no recorded audio: the clips are synthesised at start-up
-// into engine::SoundBank under role names, and FromBank fills each field
-// from the role of the same name. A role the bank lacks leaves its field
-// null; AudioManager skips null clips silently, and callers of optional
-// clips choose a fixed replacement with Or(clip, fallback).
+// The game ships no recorded audio: the clips are synthesised (or read from
+// the sound cache) into engine::SoundBank under role names; a clip may still
+// be in the making when the library takes it and plays once it is ready.
+// FromBank fills each field from the role of the same name. A role the bank
+// lacks leaves its field null; AudioManager skips null clips silently, and
+// callers of optional clips choose a fixed replacement with Or(clip,
+// fallback).
 
 #include <string>
 #include <vector>
@@ -49,6 +51,12 @@ public:
     static SoundLibrary FromBank(const engine::SoundBank& bank);
     // The role names, in field order.
     static const std::vector<std::string>& RoleNames();
+    // For a bank made in the background: the roles heard first (the sea
+    // under the title screen and its start press), made before all others,
+    // and those heard soon after (the music play begins with, the rain),
+    // made right after the short effects.
+    static const std::vector<std::string>& FirstHeard();
+    static const std::vector<std::string>& HeardSoon();
     // The field of a role name, nullptr for an unknown name.
     Clip* Field(const std::string& role);
     const Clip* Field(const std::string& role) const;

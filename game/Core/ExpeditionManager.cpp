@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Buildings/DockBuilding.h"
 #include "Core/GameEvents.h"
@@ -18,6 +19,7 @@
 #include "UI/UILinks.h"
 #include "UI/UIManager.h"
 #include "engine/core/Format.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -32,7 +34,14 @@ GameManager* Hub() { return GameManager::I(); }
 ExpeditionManager* Live() { return Hub() ? Hub()->Expeditions() : nullptr; }
 
 // Integer in [lo, hi], both ends included; lo when the range is empty.
-int NextInclusive(engine::Rng& rng, int lo, int hi) { return hi <= lo ? lo : rng.Next(lo, hi + 1); }
+// hi + 1 would overflow at INT_MAX, so the top end is drawn as its own case.
+int NextInclusive(engine::Rng& rng, int lo, int hi) {
+    if (hi <= lo) return lo;
+    if (hi < std::numeric_limits<int>::max()) return rng.Next(lo, hi + 1);
+    const int64_t span = static_cast<int64_t>(hi) - lo + 1;
+    const int64_t k = static_cast<int64_t>(rng.NextDouble() * static_cast<double>(span));
+    return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(lo) + k, hi));
+}
 
 const std::vector<ExpeditionSave>& NoVoyages() {
     static const std::vector<ExpeditionSave> none;
@@ -125,7 +134,7 @@ bool ExpeditionManager::TrySend(const ExpeditionRegion& r, VehicleType v) {
     e.regionId = r.id;
     e.vehicle = v;
     e.startUnix = engine::Time::WallClock();
-    e.endUnix = e.startUnix + static_cast<int64_t>(Duration(r, v));
+    e.endUnix = e.startUnix + engine::SecondsToInt64(Duration(r, v));
     e.seed = engine::Random::Range(1, 2147483647);
     e.crew = hub->Survivors()->PickCrew(VehicleInfo::Crew(v));
     e.doubled = false;
@@ -139,7 +148,9 @@ bool ExpeditionManager::TrySend(const ExpeditionRegion& r, VehicleType v) {
 }
 
 float ExpeditionManager::Remaining(const ExpeditionSave& e) const {
-    return static_cast<float>(std::max<int64_t>(0, e.endUnix - engine::Time::WallClock()));
+    // Never more than the voyage's whole length, also under a clock set back.
+    const int64_t span = std::max<int64_t>(0, e.endUnix - e.startUnix);
+    return static_cast<float>(std::clamp<int64_t>(e.endUnix - engine::Time::WallClock(), 0, span));
 }
 
 float ExpeditionManager::Progress01(const ExpeditionSave& e) const {
@@ -207,7 +218,7 @@ ExpeditionManager::Result ExpeditionManager::Resolve(const ExpeditionSave& e) {
         const double p = rng.NextDouble();
         if (p > static_cast<double>(roll.chance)) continue;
         const int n = NextInclusive(rng, roll.min, roll.max);
-        const int amount = std::max(1, static_cast<int>(std::nearbyint(static_cast<double>(a) * n)));
+        const int amount = std::max(1, engine::ClampToInt(std::nearbyint(static_cast<double>(a) * n)));
         hub->Inventory().Add(roll.item, amount, true);
         result.items.emplace_back(roll.item, amount);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "Ads/AdText.h"
@@ -26,6 +27,7 @@
 #include "Core/TutorialController.h"
 #include "Core/SaveSystem.h"
 #include "Data/BuildingDefinition.h"
+#include "Data/TechDefinition.h"
 #include "Data/ResourceInfo.h"
 #include "Data/UpgradeDefinition.h"
 #include "FX/FXManager.h"
@@ -42,6 +44,7 @@
 #include "Util/PrefabPool.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -151,9 +154,14 @@ void GameManager::Start() {
         audio_->SetSfxOn(save_->sfxOn);
         audio_->PlayAmbience();
     }
+    // Timers of a save written under a clock that ran ahead are cut back.
+    ClampTimers();
     // 5. Before this run's first save, so it measures the time since the
     //    previous run's last save.
     pendingOffline_ = ComputeOffline();
+    // What loading had to repair is named once, and the player's original
+    // file is copied aside before anything is written over it.
+    SaveSystem::KeepRepairedOriginal();
     // 6. Ad wording in every text of the scene, inactive ones included.
     AdText::FixScene(scene());
     // 7. The account's sign-in flow; the title screen follows its status.
@@ -220,6 +228,7 @@ void GameManager::Update() {
     OceanWaves::SetTime(static_cast<float>(engine::Time::TimeSinceStart()));
     if (raftLink_) OceanWaves::SetCalmRadius(raftLink_->Radius());
     OceanWaves::PushToShaders();
+    if (save_) ClampTimers();
 
     if (!started_) return;
     autosaveTimer_ += engine::Time::UnscaledDeltaTime();
@@ -407,7 +416,52 @@ float GameManager::BoostRemaining() const {
 void GameManager::StartBoost(float seconds) {
     if (!save_ || !std::isfinite(seconds) || seconds < 1) return;
     const int64_t now = engine::Time::WallClock();
-    save_->boostEndUnix = std::max(save_->boostEndUnix, now) + static_cast<int64_t>(seconds);
+    const int64_t add = std::min(engine::SecondsToInt64(seconds), kMaxBoostSeconds);
+    save_->boostEndUnix = std::min(std::max(save_->boostEndUnix, now) + add, now + kMaxBoostSeconds);
+}
+
+void GameManager::ClampTimers() {
+    if (!save_) return;
+    SaveData& s = *save_;
+    const int64_t now = engine::Time::WallClock();
+    // Set back while the game runs: every end moves back by the same span,
+    // so each timer keeps exactly the time it had left.
+    if (lastClock_ > now) {
+        const int64_t back = lastClock_ - now;
+        auto shift = [back](int64_t& t) {
+            if (t > std::numeric_limits<int64_t>::min() + back) t -= back;
+        };
+        shift(s.boostEndUnix);
+        shift(s.luckyEndUnix);
+        if (!s.researching.empty()) shift(s.researchEndUnix);
+        for (int64_t& c : s.adCooldowns) shift(c);
+        for (ExpeditionSave& e : s.expeditions) {
+            shift(e.startUnix);
+            shift(e.endUnix);
+        }
+    }
+    lastClock_ = now;
+    // Across runs the span is not known; no timer runs longer than its
+    // whole length from now.
+    auto cap = [now](int64_t& end, int64_t length) {
+        if (end - now > length) end = now + length;
+    };
+    cap(s.boostEndUnix, kMaxBoostSeconds);
+    cap(s.luckyEndUnix, kMaxLuckySeconds);
+    for (int64_t& c : s.adCooldowns) cap(c, kMaxAdCooldownSeconds);
+    // The running research lasts at most its tech's time (relics only
+    // shorten it); a second of slack covers the rounding at its start.
+    if (!s.researching.empty())
+        if (const TechDefinition* t = config.GetTech(s.researching))
+            cap(s.researchEndUnix, engine::SecondsToInt64(std::max(1.0f, t->researchSeconds)) + 1);
+    // A voyage cannot have begun in the future: its start and end move back
+    // together, so its length stays what it was.
+    for (ExpeditionSave& e : s.expeditions) {
+        if (e.startUnix <= now) continue;
+        const int64_t ahead = e.startUnix - now;
+        e.startUnix = now;
+        e.endUnix = e.endUnix > std::numeric_limits<int64_t>::min() + ahead ? e.endUnix - ahead : now;
+    }
 }
 
 // --- Packs and offline earnings -------------------------------------------------------------
@@ -443,7 +497,7 @@ Cost GameManager::ComputeOffline() const {
     const int64_t dt = engine::Time::WallClock() - save_->lastSaveUnix;
     // Also covers a clock that moved backwards.
     if (dt < kMinOfflineSeconds) return {};
-    const float t = std::min(static_cast<float>(dt), config.offlineMaxSeconds);
+    const float t = std::min(static_cast<float>(dt), std::max(0.0f, config.offlineMaxSeconds));
     const Cost reward = save_->productionPerSec * static_cast<double>(t * config.offlineEfficiency);
     Cost out;
     for (ResourceType r : ResourceInfo::All) {

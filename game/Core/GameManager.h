@@ -86,6 +86,14 @@ public:
     static constexpr const char* kResetFailedToast = "无法删除存档，进度没有重置。请稍后再试。";
     // Offline gaps shorter than this pay nothing (seconds).
     static constexpr int64_t kMinOfflineSeconds = 60;
+    // The longest the production boost and lucky time run from now,
+    // however many are stacked (seconds). A wall clock set back cannot
+    // stretch them past this either.
+    static constexpr int64_t kMaxBoostSeconds = 3600;
+    static constexpr int64_t kMaxLuckySeconds = 3600;
+    // Reward-offer cooldowns are shared by placement; none is longer than
+    // this (seconds).
+    static constexpr int64_t kMaxAdCooldownSeconds = 3600;
 
     GameManager();
     ~GameManager() override;
@@ -196,8 +204,15 @@ public:
     bool BoostActive() const;
     float BoostRemaining() const;
     // Starts the boost or adds to its end; whole seconds, non-positive or
-    // non-finite amounts are ignored.
+    // non-finite amounts are ignored; the end is at most kMaxBoostSeconds
+    // from now.
     void StartBoost(float seconds);
+    // Keeps every wall-clock timer of the save within its whole length from
+    // now (boost, lucky time, ad cooldowns, the running research, voyages), so a clock
+    // set back does not stretch them by the same span; a clock set back
+    // while the game runs moves every end back by that span (ad cooldowns
+    // too). Runs at start-up and every frame.
+    void ClampTimers();
 
     // --- Packs and offline earnings --------------------------------------
     // Each part × ItemValueMultiplier, rounded up.
@@ -232,6 +247,7 @@ private:
     bool offlineClaimed_ = false;
     float autosaveTimer_ = 0;
     Cost pendingOffline_;
+    int64_t lastClock_ = 0;  // the wall clock ClampTimers saw last
 
     RaftGrid* raft_ = nullptr;
     HookController* hooks_ = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
 
 namespace game {
 
@@ -74,7 +75,7 @@ void GraphicsOptions::Load() {
         ssao = Flag(kSsaoKey, 1);
         fps = Prefs::GetInt(kFpsKey, 1);
     } else {
-        ApplyPreset(IsLowEnd() ? Preset::Balanced : Preset::HD);
+        ApplyPreset(FirstLaunchPreset());
     }
     // 2.
     vsync = Flag(kVsyncKey, 1);
@@ -221,6 +222,17 @@ bool GraphicsOptions::IsLowEnd() {
 #endif
 }
 
+bool GraphicsOptions::WeakRenderDevice() {
+    if (weakDeviceOverride >= 0) return weakDeviceOverride != 0;
+    const engine::RenderBackend* backend = engine::RenderBackend::Current();
+    return backend && engine::RenderBackend::IsWeakDevice(backend->DeviceName());
+}
+
+GraphicsOptions::Preset GraphicsOptions::FirstLaunchPreset() {
+    if (WeakRenderDevice()) return Preset::Smooth;
+    return IsLowEnd() ? Preset::Balanced : Preset::HD;
+}
+
 bool GraphicsOptions::DesktopDisplay() {
     if (desktopOverride >= 0) return desktopOverride != 0;
 #if defined(_WIN32) || defined(__linux__) || defined(__APPLE__)
@@ -276,6 +288,7 @@ void GraphicsOptions::Reset() {
     vsync = true;
     displayProbe = nullptr;
     lowEndOverride = -1;
+    weakDeviceOverride = -1;
     desktopOverride = -1;
     booted_ = false;
     resolutions_.clear();

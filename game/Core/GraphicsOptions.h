@@ -106,6 +106,13 @@ public:
     // --- Platform --------------------------------------------------------------------
     // A phone or tablet (or a web player): first launch picks Balanced.
     static bool IsLowEnd();
+    // The frame is drawn by a software rasteriser or a similarly weak device
+    // (engine::RenderBackend::IsWeakDevice of the current backend): every
+    // pixel's shading runs on the CPU, so first launch picks Smooth.
+    static bool WeakRenderDevice();
+    // The preset a first launch (nothing stored) starts with: Smooth on a
+    // weak render device, Balanced on low-end platforms, else HD.
+    static Preset FirstLaunchPreset();
     // A desktop player: window mode and resolution can be chosen.
     static bool DesktopDisplay();
 
@@ -127,6 +134,7 @@ public:
     static inline std::function<DisplayFacts()> displayProbe;
     // Overrides of the platform answers; unset (-1): this build's platform.
     static inline int lowEndOverride = -1;
+    static inline int weakDeviceOverride = -1;
     static inline int desktopOverride = -1;
     // Settings, the resolution list, the boot flag and the seams back to
     // their start values (tests).

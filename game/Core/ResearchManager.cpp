@@ -16,6 +16,7 @@
 #include "Data/TechDefinition.h"
 #include "Raft/RaftGrid.h"
 #include "engine/core/Format.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 
 namespace game {
@@ -41,7 +42,7 @@ bool ResearchManager::Unlocked() const {
 
 double ResearchManager::Points() const {
     const GameManager* hub = GameManager::I();
-    return hub ? hub->Save().tech : 0.0;
+    return hub ? std::max(0.0, hub->Save().tech) : 0.0;
 }
 
 const TechDefinition* ResearchManager::Current() const {
@@ -54,7 +55,8 @@ float ResearchManager::Remaining() const {
     const GameManager* hub = GameManager::I();
     if (!hub || !Current()) return 0;
     const int64_t left = hub->Save().researchEndUnix - engine::Time::WallClock();
-    return static_cast<float>(std::max<int64_t>(0, left));
+    // Never more than the whole research, also under a clock set back.
+    return std::min(static_cast<float>(std::max<int64_t>(0, left)), std::max(1.0f, Current()->researchSeconds) + 1.0f);
 }
 
 float ResearchManager::Progress01() const {
@@ -159,7 +161,7 @@ bool ResearchManager::TryStart(const TechDefinition* t) {
     const float speed = relics ? relics->Bonus(RelicStat::WorkerSpeed) : 0.0f;
     float duration = t->researchSeconds * (1.0f - 0.5f * speed);
     if (!std::isfinite(duration) || duration < 1.0f) duration = 1.0f;
-    save.researchEndUnix = engine::Time::WallClock() + static_cast<int64_t>(duration + kWholeSecondSlack);
+    save.researchEndUnix = engine::Time::WallClock() + engine::SecondsToInt64(duration + kWholeSecondSlack);
 
     GameEvents::RaiseTechChanged();
     hub->SaveNow();

@@ -13,9 +13,17 @@
 // A file that exists but cannot be read or parsed is moved aside to
 // "<file>.bad-<UTC yyyymmddThhmmssZ>" before the game starts fresh, so the
 // next save cannot overwrite the player's only copy.
+//
+// A file that parses but had to be repaired while loading (a value of the
+// wrong type or out of range, a key this build does not know, a negative
+// amount, or entries the raft or the roster could not take back) is kept
+// too: before the first write its original bytes are copied to
+// "<file>.repaired-<UTC stamp>" and one warning names the keys:
+//   "Save file repaired while loading (<keys>); the original was kept as <path>"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Core/SaveData.h"
 
@@ -43,7 +51,10 @@ public:
     static bool Delete();
 
     // Parses save text; false with a message when it is not a JSON object.
-    static bool Parse(const std::string& text, SaveData& out, std::string* error = nullptr);
+    // `repaired` (when given) receives each top-level key whose value did
+    // not fit in full, and each key this build does not know.
+    static bool Parse(const std::string& text, SaveData& out, std::string* error = nullptr,
+                      std::vector<std::string>* repaired = nullptr);
     // The compact JSON text of a record.
     static std::string Serialize(const SaveData& data);
 
@@ -55,6 +66,21 @@ public:
     // 1 and saveVersion becomes 2 (lists and strings can never be absent
     // here; a null list in the file already reads as empty).
     static void Migrate(SaveData& s);
+    // Clamps what a file may hold but play never makes: negative balances,
+    // research points, counters, stacks and statistics become 0 (stacks of
+    // nothing are dropped). Adds the key of each change to `repaired`.
+    static void ClampAmounts(SaveData& s, std::vector<std::string>& repaired);
+
+    // Repairs of the file loaded last. The managers that rebuild the world
+    // from the record note what they had to drop or change.
+    static void NoteRepair(const std::string& key);
+    static const std::vector<std::string>& RepairedKeys();
+    // When the loaded file was repaired: copies its original bytes aside
+    // (once per load) and logs the warning naming the keys; keys noted
+    // after the copy get a warning of their own. Save calls it before
+    // writing; the hub calls it once the world is rebuilt. Returns where
+    // the copy is ("" when there is none).
+    static std::string KeepRepairedOriginal();
 
 private:
     static std::string& FileNameRef();

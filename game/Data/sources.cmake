@@ -5,6 +5,7 @@ list(APPEND GAME_CORE_SOURCES
   Data/ConfigLoader.cpp
   Data/DataCheck.cpp
   Data/GameConfig.cpp
+  Data/IconCheck.cpp
   Data/ItemCategoryInfo.cpp
   Data/ItemListUtil.cpp
   Data/QualityInfo.cpp

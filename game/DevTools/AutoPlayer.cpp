@@ -6,31 +6,17 @@
 #include <numbers>
 #include <system_error>
 
-#include "Ads/AdService.h"
-#include "Ads/MockAdProvider.h"
-#include "Build/BuildController.h"
-#include "Combat/Enemy.h"
-#include "Combat/EnemyDirector.h"
-#include "Core/CameraController.h"
-#include "Core/WeatherDirector.h"
 #include "Core/GameManager.h"
-#include "Core/Inventory.h"
-#include "Core/NumberFormat.h"
-#include "Core/ResourceBank.h"
-#include "Core/SaveData.h"
 #include "Core/SaveSystem.h"
 #include "Core/TutorialController.h"
 #include "Data/GameConfig.h"
+#include "DevTools/CityBuilder.h"
 #include "Floating/FloatingSpawner.h"
-#include "Floating/SeaLinks.h"
 #include "Player/Hero.h"
 #include "Raft/RaftGrid.h"
-#include "Raft/RaftTile.h"
 #include "Story/StoryManager.h"
-#include "Survivors/SurvivorManager.h"
 #include "UI/Banner.h"
 #include "UI/HUD.h"
-#include "UI/TitleScreen.h"
 #include "UI/Toast.h"
 #include "UI/UIManager.h"
 #include "UI/TutorialMask.h"
@@ -138,12 +124,18 @@ void AutoPlayer::Awake() {
 
 void AutoPlayer::Start() {
     if (!active) return;
+    // Frames between the captures need not be drawn.
+    DrawFrames(false);
     if (trailer) RunTrailer();
     else Run();
 }
 
 void AutoPlayer::Quit() {
     if (HostHooks().quit) HostHooks().quit();
+}
+
+void AutoPlayer::DrawFrames(bool on) {
+    if (HostHooks().drawFrames) HostHooks().drawFrames(on);
 }
 
 void AutoPlayer::SetCaptureRate(int fps) {
@@ -173,11 +165,17 @@ engine::Task<> AutoPlayer::Wait(double seconds) { co_await engine::Delay(seconds
 engine::Task<> AutoPlayer::GWait(double seconds) { co_await engine::Delay(seconds, engine::TimeKind::Scaled); }
 
 engine::Task<> AutoPlayer::Shot(std::string name) {
-    // The frame being built now is read back once it has been rendered.
+    // The frame being built now is read back once it has been rendered
+    // (one more frame drawn first when drawing was off, to settle).
+    DrawFrames(true);
+    if (HostHooks().drawFrames) co_await engine::NextFrame();
     co_await engine::NextFrame();
     shotIndex += 1;
     std::string path = engine::Files::Join(shotDir, ShotFileName(shotIndex, name));
+    shotNames_.push_back(name);
     if (CaptureTo(path, 1, false)) engine::Log::Info("[AutoPlayer] shot " + path);
+    else Fail("screenshot " + name + " not written");
+    DrawFrames(false);
     co_await engine::NextFrame();
     co_await engine::NextFrame();
 }
@@ -218,9 +216,11 @@ engine::Task<> AutoPlayer::Rec(std::string name, double seconds) {
     int start = frameIndex;
     int target = start + ClipFrames(seconds);
     SetCaptureRate(Fps);
+    DrawFrames(true);
     recording = true;
     while (frameIndex < target) co_await engine::NextFrame();
     recording = false;
+    DrawFrames(false);
     SetCaptureRate(0);
     engine::Log::Info(engine::Format("[Trailer] {0}: frames {1}-{2}", name, start, frameIndex - 1));
 }
@@ -239,8 +239,12 @@ engine::Task<> AutoPlayer::Still(std::string name, double seconds) {
         if (!nested) roots.push_back(c);
     }
     for (engine::Canvas* c : roots) c->SetEnabled(false);
+    DrawFrames(true);
+    if (HostHooks().drawFrames) co_await engine::NextFrame();
     co_await engine::NextFrame();
-    CaptureTo(engine::Files::Join(frameDir, "still_" + name + ".png"), 2, false);
+    if (!CaptureTo(engine::Files::Join(frameDir, "still_" + name + ".png"), 2, false))
+        Fail("still " + name + " not written");
+    DrawFrames(false);
     co_await engine::NextFrame();
     co_await engine::NextFrame();
     for (engine::Canvas* c : roots) c->SetEnabled(true);
@@ -283,43 +287,11 @@ void AutoPlayer::Clean() {
 
 Building* AutoPlayer::Place(const std::string& id, int layer, bool nearCenter) {
     GameManager* hub = GameManager::I();
-    if (!hub || !hub->Raft() || !hub->Build()) return nullptr;
-    RaftGrid& raft = *hub->Raft();
-    const BuildingDefinition* def = hub->Config().GetBuilding(id);
-    if (!def) {
-        engine::Log::Error("[AutoPlayer] missing building " + id);
-        return nullptr;
-    }
-    // Paid in advance, so the placement costs nothing.
-    hub->Bank().Add(raft.BuildCost(def));
-    for (const ItemAmount& a : def->itemCost)
-        if (a.item) hub->Inventory().Add(a.item, a.amount, true);
-
-    const RaftTile* best = nullptr;
-    long bestScore = 0;
-    for (RaftTile* t : layer == 0 ? raft.Tiles() : raft.FloorTiles()) {
-        if (!t || t->Layer() != layer || !raft.CanPlaceBuilding(def, t->Coord(), layer)) continue;
-        glm::ivec2 c = t->Coord();
-        long d = static_cast<long>(c.x) * c.x + static_cast<long>(c.y) * c.y;
-        long score = nearCenter ? d : -d;
-        if (!best || score < bestScore) best = t, bestScore = score;
-    }
-    if (!best) {
-        engine::Log::Warning("[AutoPlayer] no spot for " + id);
-        return nullptr;
-    }
-    BuildController& build = *hub->Build();
-    build.EnterPlace(def);
-    build.Execute(best->Coord(), layer);
-    build.Exit(true);
-    return raft.BuildingAt(best->Coord(), layer);
+    return hub ? CityBuilder(*hub).Place(id, layer, nearCenter) : nullptr;
 }
 
 void AutoPlayer::GrantMaterials(int n) {
-    GameManager* hub = GameManager::I();
-    if (!hub) return;
-    for (const auto& item : hub->Config().items)
-        if (item && item->category == ItemCategory::Material) hub->Inventory().Add(item.get(), n, true);
+    if (GameManager* hub = GameManager::I()) CityBuilder(*hub).GrantMaterials(n);
 }
 
 void AutoPlayer::SpawnFlotsam(int n, float dist) {
@@ -370,261 +342,13 @@ engine::Task<> AutoPlayer::WatchStory(std::string prefix, double waitForStart) {
     engine::CanvasGroup* fade = hud ? hud->group : nullptr;
     float alpha = fade ? fade->Alpha() : 1.0f;
     bool rays = fade ? fade->BlocksRaycasts() : true;
-    if (alpha < 0.95f || !rays)
+    if (alpha < 0.95f || !rays) {
+        MarkFailed();
         engine::Log::Error(engine::Format("[AutoPlayer] HUD hidden after cutscene '{0}' (alpha={1:0.00}, raycasts={2})",
                                           prefix, alpha, rays ? "True" : "False"));
-    else
+    } else {
         engine::Log::Info("[AutoPlayer] HUD restored after '" + prefix + "'");
-}
-
-engine::Task<> AutoPlayer::GrowToMax() {
-    GameManager* hub = GameManager::I();
-    if (!hub || !hub->Raft() || !hub->Build()) co_return;
-    if (AdService* ads = AdService::I(); ads && ads->Showing()) {
-        engine::Log::Warning("[AutoPlayer] an ad was left open; completing it");
-        if (auto* mock = scene().FindObjectOfType<MockAdProvider>(true)) mock->DebugComplete();
-        co_await Wait(0.8);
     }
-    hub = GameManager::I();
-    if (!hub || !hub->Raft() || !hub->Build()) co_return;
-    engine::Log::Info(engine::Format("[AutoPlayer] grow from Lv.{0} ({1} tiles)", hub->RaftLevelIndex(),
-                                     hub->Raft()->TileCount()));
-    int tries = 0;
-    const int levels = static_cast<int>(hub->Config().levels.size());
-    while (hub->RaftLevelIndex() < levels && tries < 600) {
-        ++tries;
-        BuildController& build = *hub->Build();
-        RaftGrid& raft = *hub->Raft();
-        hub->Bank().Add(build.NextTileCost());
-        std::vector<glm::ivec2> frontier = raft.Frontier();
-        build.EnterExpand(-1);
-        int before = raft.TileCount();
-        if (!frontier.empty())
-            build.Execute(frontier[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(frontier.size())))]);
-        if (raft.TileCount() <= before && tries % 20 == 0)
-            engine::Log::Warning(engine::Format("[AutoPlayer] expand stalled: mode={0} layer={1} tiles={2} cost={3}",
-                                                static_cast<int>(build.Current()), build.ExpandLayer(),
-                                                raft.TileCount(), NumberFormat::CostText(build.NextTileCost())));
-        co_await engine::NextFrame();
-        hub = GameManager::I();
-        if (!hub || !hub->Raft() || !hub->Build()) co_return;
-    }
-    hub->Build()->Exit(true);
-    engine::Log::Info(engine::Format("[AutoPlayer] grown to Lv.{0} ({1} tiles, guard {2})", hub->RaftLevelIndex(),
-                                     hub->Raft()->TileCount(), tries));
-}
-
-// --- Runs --------------------------------------------------------------------
-
-engine::Task<> AutoPlayer::Run() {
-    co_await Wait(2.5);
-    co_await Shot("title");
-    GameManager* hub = GameManager::I();
-    if (quick && hub && hub->HasSave()) {
-        hub->Save().storySeen.push_back("prologue");
-        storyShotLimit = 80;
-    }
-    if (TitleScreen* title = scene().FindObjectOfType<TitleScreen>()) title->Begin();
-    else if (hub) hub->BeginGame();
-    co_await Wait(1.5);
-    hub = GameManager::I();
-    if (quick && hub) {
-        if (hub->Tutorial()) hub->Tutorial()->SkipForTest();
-        hub->Bank().Add(ResourceType::Wood, 5000);
-        hub->Bank().Add(ResourceType::Scrap, 3000);
-        hub->Bank().Add(ResourceType::Food, 2000);
-        hub->Bank().Add(ResourceType::Gold, 500);
-        for (const char* id : {"tent", "tent", "planter", "sawmill", "fishing", "recycler"}) Place(id, 0, true);
-        co_await GrowToMax();
-        hub = GameManager::I();
-        for (int i = 0; i < 6 && hub && hub->Survivors(); ++i) hub->Survivors()->TryRescue(HandPosition());
-        for (const char* chapter : {"ch1", "ch2", "ch3", "ch4", "ch5", "ch6"}) co_await WatchStory(chapter, 8);
-        engine::Log::Warning("[AutoPlayer] the expansion tour is not part of this build");
-    } else if (!quick) {
-        engine::Log::Warning("[AutoPlayer] the full tour is not part of this build; ending after the title");
-    }
-    engine::Log::Info("[AutoPlayer] finished OK");
-    co_await Wait(0.5);
-    Quit();
-}
-
-const std::vector<AutoPlayer::TrailerClip>& AutoPlayer::TrailerClips() {
-    static const std::vector<TrailerClip> clips = {
-        {"s1_flood", 3.6}, {"s2_hook", 3.6}, {"s3_build", 3.6}, {"s4_battle", 3.4}, {"s5_dive", 3.4},
-        {"s6_fish", 3.6},  {"s7_city", 3.6}, {"s8_abyss", 2.8}, {"s9_title", 2.4},
-    };
-    return clips;
-}
-
-engine::Task<> AutoPlayer::StageWait(double seconds) {
-    if (stagingWaitScale > 0.0) co_await Wait(seconds * stagingWaitScale);
-    else co_await engine::NextFrame();
-}
-
-engine::Task<> AutoPlayer::RecClip(size_t index) {
-    const TrailerClip& clip = TrailerClips()[index];
-    co_await Rec(clip.name, clipSecondsOverride > 0.0 ? clipSecondsOverride : clip.seconds);
-}
-
-engine::Task<> AutoPlayer::WaitStoryEnd() {
-    // Bounded, so a cutscene that never ends cannot hold the run forever.
-    for (int i = 0; i < 1800; ++i) {
-        GameManager* hub = GameManager::I();
-        if (!hub || !hub->Story() || !hub->Story()->Playing()) co_return;
-        co_await engine::NextFrame();
-    }
-}
-
-engine::Task<> AutoPlayer::BuildSequence() {
-    // Four tiles next to the centre, then three buildings on free ground.
-    for (int i = 0; i < 4; ++i) {
-        GameManager* hub = GameManager::I();
-        if (!hub || !hub->Raft() || !hub->Build()) co_return;
-        std::vector<glm::ivec2> frontier = hub->Raft()->Frontier();
-        std::sort(frontier.begin(), frontier.end(), [](const glm::ivec2& a, const glm::ivec2& b) {
-            return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
-        });
-        if (!frontier.empty()) {
-            int n = std::min(4, static_cast<int>(frontier.size()));
-            hub->Bank().Add(hub->Build()->NextTileCost());
-            hub->Build()->EnterExpand(-1);
-            hub->Build()->Execute(frontier[static_cast<size_t>(engine::Random::Range(0, n))]);
-        }
-        co_await GWait(0.42);
-    }
-    if (GameManager* hub = GameManager::I(); hub && hub->Build()) hub->Build()->Exit(true);
-    for (const char* id : {"planter", "sawmill", "tent"}) {
-        co_await GWait(0.25);
-        Place(id, 0, true);
-        co_await GWait(0.35);
-    }
-}
-
-engine::Task<> AutoPlayer::OrbitRoutine(double seconds) {
-    double elapsed = 0.0;
-    while (elapsed < seconds) {
-        co_await engine::NextFrame();
-        float dt = engine::Time::DeltaTime();
-        elapsed += dt;
-        GameManager* hub = GameManager::I();
-        if (hub && hub->Cam()) hub->Cam()->AddYaw(dt * 16.0f);
-    }
-}
-
-engine::Task<> AutoPlayer::RunTrailer() {
-    auto hub = [] { return GameManager::I(); };
-    PrepareFrameFolder();
-    if (hub() && hub()->Story()) hub()->Story()->SetAutoPlay(false);
-    co_await StageWait(2.5);
-
-    // 1: the prologue cutscene of the new save.
-    if (TitleScreen* title = scene().FindObjectOfType<TitleScreen>()) title->Begin();
-    else if (hub()) hub()->BeginGame();
-    co_await StageWait(0.6);
-    co_await RecClip(0);
-    if (hub() && hub()->Story()) hub()->Story()->Skip();
-    co_await WaitStoryEnd();
-    co_await StageWait(1.0);
-
-    // 2: flotsam around the raft (the hook thrower is not part of this build).
-    if (hub() && hub()->Tutorial()) hub()->Tutorial()->SkipForTest();
-    if (hub() && hub()->HasSave()) {
-        SaveData& save = hub()->Save();
-        save.SetUpgradeLevel(static_cast<int>(UpgradeType::HookCount), 4);
-        save.SetUpgradeLevel(static_cast<int>(UpgradeType::ReelSpeed), 8);
-        save.SetUpgradeLevel(static_cast<int>(UpgradeType::HookRadius), 6);
-    }
-    SpawnFlotsam(18, 5);
-    co_await StageWait(2.5);
-    Clean();
-    co_await RecClip(1);
-    co_await StageWait(1.5);
-
-    // 3: tiles and buildings going up.
-    if (GameManager* h = hub()) {
-        h->Bank().Add(ResourceType::Wood, 3000);
-        h->Bank().Add(ResourceType::Scrap, 1500);
-        h->Bank().Add(ResourceType::Food, 600);
-        h->Bank().Add(ResourceType::Gold, 400);
-    }
-    Clean();
-    BuildSequence();
-    co_await RecClip(2);
-    co_await StageWait(1.5);
-
-    // 4: defences and enemies (the harpoon attack routine is not part of
-    // this build: the defences fight on their own).
-    Clean();
-    for (const char* id : {"harpoon", "cannon", "cannon", "lighthouse"}) Place(id, 0, false);
-    if (hub() && hub()->Enemies()) {
-        hub()->Enemies()->SpawnPirate();
-        hub()->Enemies()->SpawnShark();
-        hub()->Enemies()->SpawnShark();
-    }
-    co_await StageWait(4.5);
-    Clean();
-    co_await RecClip(3);
-    // The battle ends before the dive: every enemy still alive goes down.
-    if (hub() && hub()->Enemies()) {
-        std::vector<Enemy*> enemies = hub()->Enemies()->Active();
-        for (Enemy* e : enemies)
-            if (e && e->Alive()) e->Damage(99999.0f, e->transform().Position());
-    }
-    co_await StageWait(2.5);
-
-    // 5: the dive (no dive entry point here: recorded from the surface).
-    Clean();
-    const auto& diveActive = SeaLinks::I().diveActive;
-    if (!diveActive || !diveActive()) engine::Log::Warning("[Trailer] dive did not start");
-    co_await RecClip(4);
-
-    // 6: fishing is not part of this build; a storm over the raft instead.
-    CloseAll();
-    if (hub() && hub()->Weather()) hub()->Weather()->StartStorm();
-    co_await StageWait(3.0);
-    Clean();
-    co_await RecClip(5);
-    co_await StageWait(1.5);
-
-    // 7: the grown city from the orbit view, turning.
-    co_await GrowToMax();
-    for (int i = 0; i < 8 && hub() && hub()->Survivors(); ++i) hub()->Survivors()->TryRescue(HandPosition());
-    CloseAll();
-    if (hub() && hub()->Cam()) hub()->Cam()->SetMode(CameraController::ViewMode::Orbit);
-    co_await StageWait(3.0);
-    Clean();
-    OrbitRoutine(clipSecondsOverride > 0.0 ? clipSecondsOverride : TrailerClips()[6].seconds);
-    co_await RecClip(6);
-
-    // 8: the abyss cutscene, advanced to its sixth shot (counted by
-    // advances, since the shot on screen is not exposed), at most 30 s.
-    if (hub() && hub()->Cam()) hub()->Cam()->SetMode(CameraController::ViewMode::Pan);
-    Clean();
-    if (hub() && hub()->Story()) hub()->Story()->PlayById("ch6_abyss", {});
-    co_await StageWait(0.5);
-    double limit = engine::Time::RealtimeSinceStartup() + 30.0;
-    for (int advanced = 0; advanced < 5 && hub() && hub()->Story() && hub()->Story()->Playing() &&
-                           engine::Time::RealtimeSinceStartup() < limit;
-         ++advanced) {
-        hub()->Story()->DebugAdvance();
-        co_await StageWait(0.35);
-    }
-    co_await StageWait(0.9);
-    co_await RecClip(7);
-    if (hub() && hub()->Story()) hub()->Story()->Skip();
-    co_await WaitStoryEnd();
-    co_await StageWait(1.0);
-
-    // 9: the title screen.
-    Clean();
-    if (hub() && hub()->UI()) hub()->UI()->ShowTitle({});
-    if (hub() && hub()->Cam()) hub()->Cam()->SetTitleMode(true);
-    co_await StageWait(1.8);
-    co_await RecClip(8);
-
-    engine::Log::Info(engine::Format("[Trailer] done: {0} frames -> {1}", frameIndex, frameDir));
-    co_await StageWait(0.5);
-    Quit();
 }
 
 }  // namespace game

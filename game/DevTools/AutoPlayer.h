@@ -19,8 +19,16 @@
 // Output files: shots "{0:00}_{1}.png" in shotDir (01_title.png, …,
 // 100_x.png), trailer frames "f_{0:00000}.jpg" (JPEG quality 93) and stills
 // "still_<name>.png" (twice the screen size) in frameDir.
+//
+// The runs are lists of named stages (AutoPlayerTour.cpp for the full,
+// quick and expansion tours, AutoPlayerTrailer.cpp for the trailer). They
+// act through the operations a player's input reaches and check each
+// stage's goal; a missed goal logs an error naming the stage, and the run
+// ends with ExitStatus() 1 instead of "[AutoPlayer] finished OK". The free
+// building is CityBuilder's.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +45,7 @@ class Transform;
 namespace game {
 
 class Building;
+class BuildingDefinition;
 
 class AutoPlayer : public engine::Component {
 public:
@@ -49,6 +58,9 @@ public:
         // Fixed frame rate of game time (every frame advances 1/fps s); 0
         // lets game time follow the clock again.
         std::function<void(int)> captureFrameRate;
+        // Set by a host that may skip drawing frames nobody looks at: the
+        // runner turns drawing off and back on only around its captures.
+        std::function<void(bool)> drawFrames;
     };
     static Host& HostHooks();
 
@@ -123,13 +135,51 @@ public:
     // storyShotLimit), then skips through the rest and checks that the HUD
     // came back. Waits up to waitForStart real seconds for it to begin.
     engine::Task<> WatchStory(std::string prefix, double waitForStart);
-    // Buys ground tiles (paid from a topped-up bank) until the last raft
-    // level, at most 600 tries.
+    // The picture after a reward offer opened, then the simulated ad is
+    // completed.
+    engine::Task<> WatchAd(std::string name);
+    // Hooks thrown at the nearest drifting item for `seconds` of real time
+    // (survivors included); the number of throws that left.
+    engine::Task<int> HookFor(double seconds);
+    // Like the relic's auto-hook: every `interval` game seconds a throw
+    // near the nearest salvage (survivors skipped), for `seconds` of game
+    // time.
+    engine::Task<> AutoHook(double seconds, double interval);
+    // Ground tiles bought (paid from a topped-up bank, a frame apart) until
+    // raft level `level`, at most 300 purchases.
+    engine::Task<> GrowTo(int level);
+    // The same until the last raft level, at most 600 tries.
     engine::Task<> GrowToMax();
+    // A built-up raft with a tower, two upper storeys and their buildings
+    // (CityBuilder::BuildCity, a frame between the purchases).
+    engine::Task<> BuildCity();
+    // The late-game tour: survivors, research, the tower and upper
+    // storeys, walls, docks, an expedition, achievements, settings, the
+    // warehouse and shop, fishing, the display stand and the codex.
+    engine::Task<> ExpansionTour();
     // The hero's hand (the raft's root without a hero).
     glm::vec3 HandPosition() const;
 
+    // --- Stage outcomes --------------------------------------------------------
+    // A tour is a list of named stages; a stage that misses its goal logs
+    // "[AutoPlayer] stage '<name>' failed: <why>" (an error) and the run
+    // ends with exit status 1 instead of "finished OK".
+    void BeginStage(std::string name);
+    void Fail(const std::string& why);
+    // Counts the current stage as failed (its own error line already
+    // logged); answers the stage's name.
+    std::string MarkFailed();
+    // Fail(why) unless ok; answers ok.
+    bool Check(bool ok, const std::string& why);
+    const std::vector<std::string>& FailedStages() const { return failed_; }
+    // The names of the screenshots taken, in order.
+    const std::vector<std::string>& ShotNames() const { return shotNames_; }
+    // What the app should exit with after the run: 0, or 1 when a stage
+    // failed (process-wide; main reads it after the loop ends).
+    static int& ExitStatus();
+
     // --- Free building and materials -----------------------------------------
+    // CityBuilder's, on the hub of the running scene.
     Building* Place(const std::string& id, int layer, bool nearCenter);
     void GrantMaterials(int n);
     void SpawnFlotsam(int n, float dist);
@@ -146,8 +196,25 @@ private:
     bool CaptureTo(const std::string& path, int superSize, bool jpeg);
     void Quit();
     void SetCaptureRate(int fps);
+    // Drawing on or off through the host (nothing without the hook).
+    void DrawFrames(bool on);
     engine::Task<> Recorder();
     engine::Task<> Run();
+    engine::Task<> RunFull();
+    engine::Task<> RunQuick();
+    engine::Task<> Finish();
+    // Every manager the tours use exists; fails the set-up stage otherwise.
+    bool ManagersPresent();
+    // Rescues at the hand; the number that arrived.
+    int RescueAtHand(int n);
+    // Places `id` as a stage step: a building that could not be placed
+    // fails the stage.
+    Building* PlaceOrFail(const std::string& id, int layer, bool nearCenter);
+    // Build mode's own placement, paid from the bank (topped up with the
+    // price first when topUp), at a random free ground tile the building
+    // may stand on; false when none or refused.
+    bool PlaceFromBank(const BuildingDefinition* def, bool topUp);
+    void GiveResources(double wood, double scrap, double food, double gold);
     engine::Task<> RunTrailer();
     // Trailer helpers: a staging wait, a clip by its index in TrailerClips(),
     // waiting until no cutscene plays (bounded), and the side routines.
@@ -155,7 +222,14 @@ private:
     engine::Task<> RecClip(size_t index);
     engine::Task<> WaitStoryEnd();
     engine::Task<> BuildSequence();
+    engine::Task<> HarpoonRoutine(double seconds);
+    engine::Task<> SwimRoutine(double seconds);
+    engine::Task<> FightRoutine();
     engine::Task<> OrbitRoutine(double seconds);
+
+    std::string stage_;
+    std::vector<std::string> failed_;
+    std::vector<std::string> shotNames_;
 };
 
 }  // namespace game

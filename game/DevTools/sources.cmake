@@ -2,6 +2,9 @@
 option(BRINEVALE_DEV_BUILD "Development build: the cheat keys are live" OFF)
 list(APPEND GAME_SOURCES
   DevTools/AutoPlayer.cpp
+  DevTools/AutoPlayerTour.cpp
+  DevTools/AutoPlayerTrailer.cpp
+  DevTools/CityBuilder.cpp
   DevTools/DebugCheats.cpp
 )
 if(BRINEVALE_DEV_BUILD)

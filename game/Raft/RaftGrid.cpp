@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "Core/GameEvents.h"
 #include "Core/GameManager.h"
 #include "Core/SaveData.h"
+#include "Core/SaveSystem.h"
 #include "Data/GameConfig.h"
 #include "Raft/RaftLinks.h"
 #include "Raft/RaftModels.h"
@@ -60,20 +62,50 @@ void RaftGrid::Build(SaveData& save) {
     skin_ = RaftLinks::I().LevelTileSkin();
 
     // 4–5. Ground tiles, then plates, in saved order (no support test).
-    for (const GridCell& c : save.tiles) AddTile({c.x, c.y}, false, false);
-    for (const LayerCell& c : save.floors) AddFloor({c.x, c.y}, c.z, false, false);
+    // A save is trusted only as far as play could have brought it: a
+    // repeated place, a storey outside 1 … maxLayers − 1 or more tiles than
+    // the levels allow is dropped (SaveSystem keeps the original file).
+    const size_t maxTiles = MaxSavedTiles();
+    bool tilesRepaired = false;
+    for (const GridCell& c : save.tiles) {
+        if (tiles_.Contains({c.x, c.y}) || tiles_.Size() >= maxTiles) {
+            tilesRepaired = true;
+            continue;
+        }
+        AddTile({c.x, c.y}, false, false);
+    }
+    bool floorsRepaired = false;
+    for (const LayerCell& c : save.floors) {
+        if (!IsFloorLayer(c.z) || floors_.Contains({c.x, c.y, c.z}) || floors_.Size() >= maxTiles) {
+            floorsRepaired = true;
+            continue;
+        }
+        AddFloor({c.x, c.y}, c.z, false, false);
+    }
 
-    // 6. Buildings; an entry that cannot stand is kept for the next save.
+    // 6. Buildings. An entry whose id this build does not know is kept for
+    // the next save (it may come from newer content); one that cannot stand
+    // (no tile, the place taken, the hero's cell, a second unique one) is
+    // dropped, or it would come back for free once the place is free.
     const GameConfig& cfg = Config();
+    bool buildingsRepaired = false;
     for (const BuildingSave& e : save.buildings) {
         const BuildingDefinition* def = cfg.GetBuilding(e.id);
+        if (!def) {
+            unrestored_.push_back(e);
+            continue;
+        }
         Building* b = nullptr;
-        if (def && HasTile({e.x, e.y}, e.layer)) b = PlaceBuilding(def, {e.x, e.y}, e.level, false, false, e.layer);
+        if (HasTile({e.x, e.y}, e.layer) && !(def->unique && CountOf(def) > 0))
+            b = PlaceBuilding(def, {e.x, e.y}, e.level, false, false, e.layer);
         if (b)
             b->LoadState(e.data);
         else
-            unrestored_.push_back(e);
+            buildingsRepaired = true;
     }
+    if (tilesRepaired) SaveSystem::NoteRepair("tiles");
+    if (floorsRepaired) SaveSystem::NoteRepair("floors");
+    if (buildingsRepaired) SaveSystem::NoteRepair("buildings");
 
     // 7.
     RecomputeRadius();
@@ -187,6 +219,18 @@ int RaftGrid::CountOf(const BuildingDefinition* def) const {
 bool RaftGrid::HasBuilding(const std::string& id) const {
     return std::any_of(buildings_.begin(), buildings_.end(),
                        [&id](const Building* b) { return b && b->Def() && b->Def()->id == id; });
+}
+
+bool RaftGrid::IsFloorLayer(int layer) const { return layer >= 1 && layer <= Config().maxLayers - 1; }
+
+size_t RaftGrid::MaxSavedTiles() const {
+    // Far above what the levels ask for (the last threshold), yet small
+    // enough that a start stays quick.
+    const GameConfig& cfg = Config();
+    int highest = 0;
+    for (const RaftLevel& l : cfg.levels) highest = std::max(highest, l.tileThreshold);
+    const int64_t side = 2 * static_cast<int64_t>(std::clamp(cfg.startRadius, 0, 100)) + 1;
+    return static_cast<size_t>(std::max<int64_t>(kMinSavedTiles, 8 * static_cast<int64_t>(highest) + side * side));
 }
 
 int RaftGrid::HighestLayer() const {
@@ -406,6 +450,9 @@ RaftTile* RaftGrid::AddFloor(glm::ivec2 cell, int layer, bool animate, bool noti
     if (RaftTile* existing = floors_.Get(key)) return existing;
     // Storey 0 is the ground map's; a save naming it for a plate is ignored.
     if (layer <= 0) return GetTile(cell);
+    // No storey beyond the configured ones: every loop over storeys (posts,
+    // picking, markers) is bounded by maxLayers.
+    if (!IsFloorLayer(layer)) return nullptr;
     if (!root) Awake();
     const engine::Template& tmpl =
         floorPrefab ? *floorPrefab : (tilePrefab ? *tilePrefab : RaftModels::FloorTemplate());

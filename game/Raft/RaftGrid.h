@@ -17,17 +17,21 @@
 //
 // The change operations (AddTile, AddFloor, PlaceBuilding, RemoveBuilding)
 // check no placement rule and take no payment: build mode tests the rules
-// (CanPlaceFloor, CanPlaceBuilding) and pays first; loading trusts the save.
-// Tiles and plates are never removed during play; only Build discards them.
+// (CanPlaceFloor, CanPlaceBuilding) and pays first. Plates exist only on
+// storeys 1 … maxLayers − 1. Tiles and plates are never removed during
+// play; only Build discards them.
 //
-// Saved buildings that cannot be restored (an unknown id, a missing tile,
-// the hero cell, a taken place) are left off the raft, but their entries
-// are kept and written back unchanged by WriteTo, so loading a save with
-// content this build does not know never destroys it.
+// Loading takes from the save only what play could have made: a repeated
+// place, a plate outside the storeys, tiles past MaxSavedTiles(), and a
+// building that cannot stand (no tile, the place taken, the hero cell, a
+// second unique one) are dropped, and SaveSystem keeps the original file
+// aside. A building whose id this build does not know is kept and written
+// back unchanged by WriteTo, so content from a newer build survives.
 //
 // Nothing here throws; queries tolerate an empty raft. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +126,13 @@ public:
     int CountOf(const BuildingDefinition* def) const;
     bool HasBuilding(const std::string& id) const;
     int HighestLayer() const;
+    // Storeys a plate may stand on: 1 … GameConfig::maxLayers − 1.
+    bool IsFloorLayer(int layer) const;
+    // The most ground tiles (and, separately, plates) Build takes from a
+    // save: eight times the highest level threshold plus the start square,
+    // at least kMinSavedTiles.
+    static constexpr int kMinSavedTiles = 2048;
+    size_t MaxSavedTiles() const;
     int TilesOnFloor(int layer) const;
     // At least one of the four neighbours has no ground tile.
     bool IsEdge(glm::ivec2 cell) const;
@@ -144,7 +155,8 @@ public:
     float Radius() const override { return radius_; }
     glm::vec3 RootPosition() const override;
     int Skin() const { return skin_; }
-    // Saved buildings that could not be restored, kept for the next save.
+    // Saved buildings whose id this build does not know, kept for the next
+    // save (they may come from newer content).
     const std::vector<BuildingSave>& UnrestoredBuildings() const { return unrestored_; }
 
     // --- Placement rules ------------------------------------------------------------

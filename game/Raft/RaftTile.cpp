@@ -130,7 +130,9 @@ void RaftTile::Shake(float strength) {
 
 void RaftTile::SetExtraPosts(int count, float storey) {
     if (!postSegment || !visual) return;
-    count = std::max(count, 0);
+    // A plate stands at most a few storeys above its support; a count
+    // beyond that is damage, not a reason to build posts forever.
+    count = std::clamp(count, 0, kMaxPosts);
     while (static_cast<int>(extraPosts.size()) > count) {
         engine::GameObject* last = extraPosts.back();
         extraPosts.pop_back();

@@ -85,6 +85,8 @@ public:
     // Keeps exactly `count` post segments under the visual, one storey
     // apart at −(i + 1) × storey; surplus posts (the last made) are removed.
     void SetExtraPosts(int count, float storey);
+    // The most posts one plate keeps.
+    static constexpr int kMaxPosts = 64;
 
 private:
     glm::ivec2 coord_{0, 0};

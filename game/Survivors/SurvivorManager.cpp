@@ -16,6 +16,7 @@
 #include "Core/ResearchManager.h"
 #include "Core/ResourceBank.h"
 #include "Core/SaveData.h"
+#include "Core/SaveSystem.h"
 #include "Core/WeatherDirector.h"
 #include "Data/GameConfig.h"
 #include "Data/SpecialtyInfo.h"
@@ -235,6 +236,14 @@ void SurvivorManager::SpawnInitial(int legacyCount) {
     SaveData* s = Save();
     if (s) {
         RepairIds();
+        // A damaged roster must not flood the raft (or stall the start):
+        // the first in roster order stay; SaveSystem keeps the original
+        // file aside.
+        const size_t capacity = static_cast<size_t>(std::max(kMaxSavedPeople, Capacity()));
+        if (s->people.size() > capacity) {
+            s->people.resize(capacity);
+            SaveSystem::NoteRepair("people");
+        }
         // A corrupt head count must not flood the raft (or hang the start).
         const int legacy = std::min(legacyCount, Capacity());
         if (legacy > 0 && s->people.empty())

@@ -105,6 +105,10 @@ public:
     // --- Derived values ------------------------------------------------------------
     // basePopulation + the raft's housing bonus.
     int Capacity() const;
+    // The most people a save brings back: the capacity, or this many when
+    // the capacity is lower (a raft may hold more people than beds after
+    // housing was demolished; a roster of thousands is damage).
+    static constexpr int kMaxSavedPeople = 256;
     // Raft level ≥ colonyUnlockLevel.
     bool ColonyUnlocked() const;
     // The last meal could not be paid in full (not saved).

@@ -1,5 +1,6 @@
 #include "UI/Banner.h"
 
+#include "UI/UILinks.h"
 #include "Util/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -34,10 +35,17 @@ void Banner::Next() {
         gameObject().SetActive(false);
         return;
     }
-    Entry e = std::move(queue_.front());
-    queue_.pop_front();
     showing_ = true;
     gameObject().SetActive(true);
+    if (UILinks::Ask(UILinks::I().storyPlaying)) {
+        waiting_ = true;
+        if (group) group->SetAlpha(0);
+        return;
+    }
+    waiting_ = false;
+    Entry e = std::move(queue_.front());
+    queue_.pop_front();
+    current_ = e;
     transform().SetAsLastSibling();
     if (titleText) titleText->SetText(e.title);
     if (subtitleText) subtitleText->SetText(e.subtitle);
@@ -68,7 +76,25 @@ void Banner::Next() {
         holdSeconds, true, this);
 }
 
+void Banner::HoldForCutscene() {
+    Tween::KillOwner(this);
+    if (group) Tween::KillOwner(group);
+    if (content) {
+        Tween::KillOwner(&content->transform());
+        content->transform().SetLocalScale(glm::vec3(1.0f));
+    }
+    queue_.push_front(current_);
+    waiting_ = true;
+    if (group) group->SetAlpha(0);
+}
+
 void Banner::Update() {
+    const bool story = UILinks::Ask(UILinks::I().storyPlaying);
+    if (showing_ && !waiting_ && story) HoldForCutscene();
+    if (waiting_) {
+        if (!story) Next();
+        return;
+    }
     if (!rays) return;
     glm::vec3 e = rays->transform().LocalEulerAngles();
     e.z += kRaysDegreesPerSecond * engine::Time::UnscaledDeltaTime();

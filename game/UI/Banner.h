@@ -60,8 +60,13 @@ public:
 
 private:
     void Next();
+    // A cutscene owns the screen: the banner on show goes back to the head
+    // of the queue and the queue waits until the cutscene ends.
+    void HoldForCutscene();
     std::deque<Entry> queue_;
     bool showing_ = false;
+    bool waiting_ = false;  // entries wait for a cutscene to end
+    Entry current_;
 };
 
 }  // namespace game

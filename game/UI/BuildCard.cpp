@@ -131,11 +131,19 @@ const engine::Template& BuildCard::DefaultTemplate() {
         card->countText = UIBuild::CreateLabel(*root, "Count", "", 22, {1, 0.92f, 0.6f, 1}, engine::TextAnchor::UpperRight);
         card->countText->Rect()->Place({1, 1}, {-14, -12}, {120, 32});
 
-        // The lock overlay covers the card and lets the tap through to it.
-        engine::Image* lock = UIBuild::CreatePanel(*root, "Lock", {0.05f, 0.07f, 0.12f, 0.72f}, 22);
+        // The lock overlay covers the description and the price, below the
+        // name, and lets the tap through to the card; its text wraps and
+        // shrinks inside it, so the name above stays readable.
+        engine::Image* lock = UIBuild::CreatePanel(*root, "Lock", {0.05f, 0.07f, 0.12f, 0.82f}, 22);
         lock->SetRaycastTarget(false);
+        lock->SetRoundedCorners(false, false, true, true);
+        lock->Rect()->Place({0.5f, 0}, {0, 0}, {kWidth, kHeight - kLockTop});
         card->lockOverlay = &lock->gameObject();
-        card->lockText = UIBuild::CreateLabel(lock->gameObject(), "LockText", "", 30, {1, 1, 1, 1});
+        UIBuild::CreateIcon(lock->gameObject(), "LockIcon", "lock", 44)->Rect()->Place({0.5f, 1}, {0, -12}, {44, 44});
+        card->lockText = UIBuild::CreateLabel(lock->gameObject(), "LockText", "", 26, {1, 1, 1, 1});
+        card->lockText->SetWrap(true);
+        card->lockText->SetShrinkToFit(0.7f);
+        card->lockText->Rect()->Stretch(14, 10, 14, 62);
         card->lockOverlay->SetActive(false);
         return root;
     });

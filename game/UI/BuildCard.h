@@ -48,6 +48,8 @@ public:
     // Size of the default card, canvas units.
     static constexpr float kWidth = 300;
     static constexpr float kHeight = 372;
+    // The lock overlay starts this far below the card's top (under the name).
+    static constexpr float kLockTop = 172;
 
     // --- Authored parts ----------------------------------------------------
     engine::Image* icon = nullptr;

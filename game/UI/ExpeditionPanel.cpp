@@ -81,8 +81,16 @@ void ExpeditionPanel::BuildPins() {
         if (!r || !map) continue;
         engine::Button* pin = UIKit::TextButton(map->gameObject(), "Pin_" + r->id, r->displayName, UIKit::Blue());
         auto* rt = pin->gameObject().GetComponent<engine::RectTransform>();
-        rt->SetAnchors(r->mapPosition, r->mapPosition).SetPivot({0.5f, 0.5f}).SetAnchoredPosition({0, 0});
-        rt->SetSizeDelta({230, 64});
+        rt->SetAnchors(r->mapPosition, r->mapPosition).SetPivot({0.5f, 0.5f});
+        rt->SetSizeDelta({kPinSize.x, kPinSize.y});
+        // A pin near the map's edge slides inwards so it stays on the map.
+        const glm::vec2 mapSize = map->Size(), half = kPinSize * 0.5f + glm::vec2(kPinMargin);
+        glm::vec2 at = r->mapPosition * mapSize, shift(0.0f);
+        for (int axis = 0; axis < 2; ++axis) {
+            if (mapSize[axis] < 2 * half[axis]) continue;
+            shift[axis] = std::clamp(at[axis], half[axis], mapSize[axis] - half[axis]) - at[axis];
+        }
+        rt->SetAnchoredPosition(shift);
         engine::Weak<ExpeditionPanel> self(this);
         pin->OnClick().AddListener([self, r] {
             UISound::Play("click", 0.7f, 0.05f);
@@ -261,7 +269,11 @@ ExpeditionPanel* ExpeditionPanel::CreateDefault(engine::GameObject& layer) {
     p->regionDesc->SetRichText(true);
     p->regionDesc->SetWrap(true);
     p->regionDesc->Rect()->Place({0, 1}, {30, -86}, {900, 110});
-    p->regionRewards = UIKit::Label(c, "Rewards", "", 28, UIKit::InkColor(), TextAnchor::UpperLeft, false);
+    // What a voyage brings sits on a dark tray: item names come in their
+    // quality's colour, and common ones are near-white.
+    engine::Image* tray = UIKit::Panel(c, "RewardsTray", {0.12f, 0.15f, 0.23f, 0.94f}, 22);
+    tray->Rect()->Place({0, 1}, {14, -194}, {932, 274});
+    p->regionRewards = UIKit::Label(c, "Rewards", "", 28, {1, 1, 1, 1}, TextAnchor::UpperLeft, false);
     p->regionRewards->SetRichText(true);
     p->regionRewards->SetWrap(true);
     p->regionRewards->Rect()->Place({0, 1}, {30, -206}, {900, 250});

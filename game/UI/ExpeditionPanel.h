@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "Data/Enums.h"
@@ -37,6 +38,9 @@ class ExpeditionRow;
 
 class ExpeditionPanel : public UIPopup {
 public:
+    // A region's pin on the map, and the room it keeps from the map's edge.
+    static constexpr glm::vec2 kPinSize{230, 64};
+    static constexpr float kPinMargin = 8;
     // --- Texts -------------------------------------------------------------
     static constexpr const char* kTitle = "远航";
     static constexpr const char* kVisited = "✓ ";

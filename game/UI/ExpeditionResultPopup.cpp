@@ -9,6 +9,7 @@
 #include "Data/VehicleInfo.h"
 #include "UI/UIKit.h"
 #include "UI/UISound.h"
+#include "engine/ui/Image.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -77,7 +78,11 @@ ExpeditionResultPopup* ExpeditionResultPopup::CreateDefault(engine::GameObject& 
         return l;
     };
     p->logText = label("Log", 28, {0, 200}, {880, 80}, UIKit::SoftInkColor());
-    p->lootText = label("Loot", 32, {0, 60}, {880, 180}, UIKit::InkColor());
+    // The haul sits on a dark tray: item names come in their quality's
+    // colour, and common ones are near-white.
+    engine::Image* tray = UIKit::Panel(win, "LootTray", {0.12f, 0.15f, 0.23f, 0.94f}, 24);
+    tray->Rect()->Place({0.5f, 0.5f}, {0, 60}, {920, 196});
+    p->lootText = label("Loot", 32, {0, 60}, {880, 180}, {1, 1, 1, 1});
     p->peopleText = label("People", 28, {0, -110}, {880, 140}, UIKit::InkColor());
     p->okButton = UIKit::TextButton(win, "Ok", kOk, UIKit::Green());
     p->okButton->gameObject().GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {0, 40}, {320, 96});

@@ -305,7 +305,13 @@ void HUD::RefreshFeatures() {
     bool colony = UILinks::Ask(l.colonyUnlocked);
     Show(survivorsButton, colony);
     Show(habitButton, colony);
-    if (foodRateText) foodRateText->gameObject().SetActive(colony);
+    if (foodRateText) {
+        // The whole chip goes, not just its text: no empty pill before the
+        // colony exists.
+        foodRateText->gameObject().SetActive(colony);
+        if (engine::Transform* chip = foodRateText->transform().Parent(); chip && chip->gameObject().GetComponent<engine::Image>())
+            chip->gameObject().SetActive(colony);
+    }
     if (colony) {
         int h = std::clamp(UILinks::Get<int>(l.habitability, 50), 0, 100);
         if (habitText) {

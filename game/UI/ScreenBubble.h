@@ -40,8 +40,13 @@ public:
     int ExecutionOrder() const override { return 1000; }
 
     float Timer() const { return timer_; }
+    // Gap kept between bubbles that would overlap (layer units).
+    static constexpr float kStackGap = 8;
 
 private:
+    // Lifts the bubble above any earlier bubble on show that it would
+    // overlap, so two speakers side by side stay readable.
+    void StackAboveEarlier();
     // False when the anchor is behind the camera (opacity set to 0).
     bool Place();
     engine::Weak<engine::GameObject> anchor_;

@@ -345,8 +345,8 @@ SettingsPanel* SettingsPanel::CreateDefault(engine::GameObject& canvas) {
         (*image)->ClearGradient();
         return b;
     };
-    p->generalTab = tab("GeneralTab", "通用", -160, &p->generalTabImage);
-    p->graphicsTab = tab("GraphicsTab", "画面", 160, &p->graphicsTabImage);
+    p->generalTab = tab("Tab0", "通用", -160, &p->generalTabImage);
+    p->graphicsTab = tab("Tab1", "画面", 160, &p->graphicsTabImage);
     p->tabOn = engine::Sprites::Get(SettingsIcons::kTabOn);
     p->tabOff = engine::Sprites::Get(SettingsIcons::kTabOff);
 

@@ -77,6 +77,14 @@ ShopPanel* ShopPanel::CreateDefault(engine::GameObject& layer) {
     p->baitAd->placement = AdPlacement::BaitPack;
     if (engine::TextLabel* l = LabelOf(ad)) p->baitAd->label = engine::Weak<engine::TextLabel>(l);
 
+    // Under the detail card, the same box asks for a pick, so the right
+    // half of the window is never blank before anything is chosen.
+    engine::Image* idle = UIKit::Panel(root.gameObject(), "DetailIdle", {0.12f, 0.15f, 0.23f, 0.55f}, 26);
+    idle->Rect()->Place({1, 1}, {0, 0}, {700, 750});
+    UIKit::Icon(idle->gameObject(), "Icon", "gold", 150, {0.5f, 0.5f}, {0, 70});
+    engine::TextLabel* idleText = UIKit::Label(idle->gameObject(), "Text", ShopPanel::kPickHint, 34, {1, 1, 1, 0.9f}, TextAnchor::MiddleCenter);
+    idleText->Rect()->Place({0.5f, 0.5f}, {0, -70}, {620, 60});
+
     engine::Image* card = UIKit::Panel(root.gameObject(), "Detail", {0.12f, 0.15f, 0.23f, 0.96f}, 26);
     card->Rect()->Place({1, 1}, {0, 0}, {700, 750});
     engine::GameObject& d = card->gameObject();

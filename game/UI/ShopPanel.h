@@ -41,6 +41,8 @@ public:
     // --- Texts ---------------------------------------------------------------------
     static constexpr const char* kTitle = "老莫的渔具铺";
     static constexpr const char* kNoGold = "金币不足";
+    // Shown where the detail card goes while nothing is picked.
+    static constexpr const char* kPickHint = "点选左边的商品，查看详情";
     static constexpr const char* kNoFish = "渔获不够，去钓更稀有的鱼吧！";
     static const std::array<const char*, 6> Greetings;
 

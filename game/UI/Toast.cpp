@@ -6,11 +6,40 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 void Toast::Awake() {
     if (panel) basePos_ = panel->AnchoredPosition();
     if (!showing_) gameObject().SetActive(false);
+}
+
+void Toast::LateUpdate() {
+    if (!showing_ || !panel) return;
+    std::optional<engine::UIRect> hole = keepClear ? keepClear() : std::nullopt;
+    float avoid = 0;
+    const float scale = std::max(1e-4f, std::abs(panel->WorldMatrix()[1][1]));
+    if (hole) {
+        // Where the toast would sit unshifted, in pixels.
+        engine::UIRect at = panel->ScreenRect();
+        const float shiftNow = (panel->AnchoredPosition().y - basePos_.y) * scale;
+        at.y -= shiftNow;
+        const float gap = kClearGap * scale;
+        const bool overlaps = at.x < hole->XMax() + gap && hole->x - gap < at.XMax() && at.y < hole->YMax() + gap &&
+                              hole->y - gap < at.YMax();
+        if (overlaps) {
+            // Below the hole when there is room above the buttons, else above.
+            const float down = (hole->y - gap) - at.YMax();
+            const float up = (hole->YMax() + gap) - at.y;
+            avoid = (at.y + down >= kLowest * scale ? down : up) / scale;
+        }
+    }
+    if (avoid == avoid_) return;
+    const float delta = avoid - avoid_;
+    avoid_ = avoid;
+    panel->SetAnchoredPosition(panel->AnchoredPosition() + glm::vec2(0, delta));
 }
 
 void Toast::Show(const std::string& message, float duration) {
@@ -40,13 +69,14 @@ void Toast::Next() {
         Tween::Fade(group, 1.0f, kFadeIn);
     }
     if (panel) {
-        engine::Weak<engine::RectTransform> p(panel);
-        glm::vec2 base = basePos_;
-        panel->SetAnchoredPosition(base + glm::vec2(0, -kRise));
+        engine::Weak<Toast> me(this);
+        avoid_ = 0;
+        panel->SetAnchoredPosition(basePos_ + glm::vec2(0, -kRise));
         Tween::Run(
             kSlide,
-            [p, base](float e) {
-                if (engine::RectTransform* r = p.Get()) r->SetAnchoredPosition(base + glm::vec2(0, -kRise * (1 - e)));
+            [me](float e) {
+                Toast* t = me.Get();
+                if (t && t->panel) t->panel->SetAnchoredPosition(t->basePos_ + glm::vec2(0, t->avoid_ - kRise * (1 - e)));
             },
             Ease::OutBack, {}, 0, true, this);
     }

@@ -9,6 +9,7 @@
 // starts. Unscaled time throughout.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+
+#include "engine/ui/UIRect.h"
 
 namespace engine {
 class CanvasGroup;
@@ -33,8 +36,15 @@ public:
     engine::CanvasGroup* group = nullptr;
     engine::RectTransform* panel = nullptr;
     engine::TextLabel* label = nullptr;
+    // A screen rectangle (pixels) the toast keeps clear of, or none: the
+    // control a forced tutorial step asks the player to tap.
+    std::function<std::optional<engine::UIRect>()> keepClear;
+    // Clearance round that rectangle, and the lowest the toast goes (both
+    // in canvas units; the lowest clears the action buttons).
+    static constexpr float kClearGap = 14, kLowest = 170;
 
     void Awake() override;
+    void LateUpdate() override;
     void Show(const std::string& message, float duration = 2);
 
     // --- State (tests, the automation runner) ---------------------------------
@@ -50,6 +60,7 @@ private:
     bool showing_ = false;
     std::optional<std::string> current_;
     glm::vec2 basePos_{0.0f};
+    float avoid_ = 0;  // vertical shift off the kept-clear rectangle
     float hold_ = 0;
 };
 

@@ -92,6 +92,7 @@ TutorialView* TutorialOverlay::BuildView(engine::GameObject& canvas, UIManager* 
     panel->SetShadow({0, 0, 0, 0.35f}, {0, -6}, 16);
     panel->Rect()->Place({0.5f, 1}, {0, kPanelTop}, {kPanelWidth, kPanelHeight});
     view->panel = panel->Rect();
+    view->panelGroup = panel->gameObject().AddComponent<engine::CanvasGroup>();
     view->label = UIKit::Label(panel->gameObject(), "Label", "", 40, kWhite, engine::TextAnchor::MiddleCenter, true);
     view->label->SetWrap(true);
     view->label->SetRichText(true);
@@ -103,7 +104,7 @@ TutorialView* TutorialOverlay::BuildView(engine::GameObject& canvas, UIManager* 
 
     // The hand points up and to the left at its target.
     engine::Image* hand = UIKit::Icon(root.gameObject(), "Hand", "arrow", 96);
-    hand->transform().SetLocalRotation(engine::Euler(0, 0, 135));
+    hand->transform().SetLocalRotation(engine::Euler(0, 0, TutorialView::kHandAngle));
     view->hand = hand->Rect();
     hand->gameObject().SetActive(false);
 

@@ -27,7 +27,8 @@ public:
     // Size of the instruction panel, canvas units.
     static constexpr float kPanelWidth = 1100;
     static constexpr float kPanelHeight = 150;
-    static constexpr float kPanelTop = -150;
+    // Hangs below the HUD's top rows (level card, counters, status chips).
+    static constexpr float kPanelTop = -228;
 
     static Parts Build(engine::GameObject& canvas, UIManager* ui);
 

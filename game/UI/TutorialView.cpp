@@ -6,11 +6,13 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "UI/UILinks.h"
 #include "UI/UIManager.h"
 #include "Util/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -131,7 +133,21 @@ bool TutorialView::HandShown() const {
     return !(h && h->IsModalOpen());
 }
 
-void TutorialView::Update() { MoveHand(); }
+void TutorialView::Update() {
+    Arrange();
+    MoveHand();
+}
+
+bool TutorialView::Diving() const { return UILinks::Ask(UILinks::I().diveActive); }
+
+void TutorialView::Arrange() {
+    if (!forced_) PlacePanel(Diving());
+    if (panelGroup) {
+        UIManager* h = Hub();
+        const bool covered = !forced_ && (h ? h->IsModalOpen() : false);
+        panelGroup->SetAlpha(covered ? 0.0f : 1.0f);
+    }
+}
 
 void TutorialView::MoveHand() {
     if (!hand) return;
@@ -139,11 +155,27 @@ void TutorialView::MoveHand() {
     if (hand->gameObject().ActiveSelf() != shown) hand->gameObject().SetActive(shown);
     if (!handVisible_) return;
     const float t = static_cast<float>(engine::Time::UnscaledTime());
-    glm::vec2 goal(handTarget_.x + kHandDx, handTarget_.y - kHandDy - kTapHeight * std::fabs(std::sin(kTapRate * t)));
+    const float tap = kTapHeight * std::fabs(std::sin(kTapRate * t));
+    glm::vec2 goal(handTarget_.x + kHandDx, handTarget_.y - kHandDy - tap);
     // The target is in feedback-layer space; the hand moves in its parent's.
     engine::RectTransform* layer = Layer();
     engine::RectTransform* parent = hand->ParentRect();
-    if (layer && parent && layer != parent) goal = layer->TransformPointTo(*parent, goal);
+    auto toParent = [&](glm::vec2 p) { return layer && parent && layer != parent ? layer->TransformPointTo(*parent, p) : p; };
+    goal = toParent(goal);
+    // A hand resting on the instruction text points from above instead.
+    bool flip = false;
+    if (panel && parent && panel->ParentRect() == parent && visible_) {
+        const glm::vec2 half = hand->Size() * 0.5f, ps = panel->Size();
+        const glm::vec2 pc = panel->AnchoredPosition() + (glm::vec2(0.5f) - panel->Pivot()) * ps +
+                             (panel->AnchorMin() - glm::vec2(0.5f)) * parent->Size();
+        const glm::vec2 restGoal = toParent({handTarget_.x + kHandDx, handTarget_.y - kHandDy});
+        flip = std::fabs(restGoal.x - pc.x) < half.x + ps.x * 0.5f && std::fabs(restGoal.y - pc.y) < half.y + ps.y * 0.5f + kTapHeight;
+    }
+    if (flip) goal = toParent({handTarget_.x + kHandDx, handTarget_.y + kHandDy + tap});
+    if (flip != handFlipped_) {
+        handFlipped_ = flip;
+        hand->transform().SetLocalRotation(engine::Euler(0, 0, flip ? kHandAngle + 90.0f : kHandAngle));
+    }
     const float k = std::clamp(1.0f - std::exp(-kHandFollow * engine::Time::UnscaledDeltaTime()), 0.0f, 1.0f);
     const glm::vec2 at = hand->AnchoredPosition();
     hand->SetAnchoredPosition(at + (goal - at) * k);
@@ -169,12 +201,17 @@ void TutorialView::SetForced(bool on, std::optional<engine::UIRect> hole) {
         canvas->SetOverrideSorting(on);
         if (on) canvas->SetSortingOrder(forcedSortingOrder);
     }
-    bool bottom = false;
+    // Outside forced steps the panel keeps its own band (Arrange).
+    bool bottom = !on && Diving();
     if (on && hole && panel) {
         // Canvas units to pixels along x, the canvas scale included.
         const float s = glm::length(glm::vec2(panel->WorldMatrix()[0]));
         bottom = HoleUnderTopPanel(*hole, engine::UIScreen::Size(), s);
     }
+    PlacePanel(bottom);
+}
+
+void TutorialView::PlacePanel(bool bottom) {
     if (bottom == panelAtBottom_) return;
     panelAtBottom_ = bottom;
     if (!panel) return;

@@ -51,6 +51,8 @@ public:
     static constexpr float kTapHeight = 22;
     static constexpr float kTapRate = 4;
     static constexpr float kHandFollow = 14;
+    // The hand's turn (degrees) when it points up and to the left.
+    static constexpr float kHandAngle = 135;
     // World targets are aimed a little above the point.
     static constexpr float kWorldLift = 0.4f;
 
@@ -61,6 +63,10 @@ public:
     engine::TextLabel* subLabel = nullptr;
     engine::RectTransform* hand = nullptr;  // may be absent
     engine::Canvas* canvas = nullptr;       // may be absent
+    // Opacity of the instruction panel alone (may be absent): outside a
+    // forced step the panel steps aside while a popup is open, so it never
+    // lies over the popup's title or tabs.
+    engine::CanvasGroup* panelGroup = nullptr;
     int32_t forcedSortingOrder = 31;
     // The UI hub (feedback layer, modal rule); the scene's when not set.
     UIManager* ui = nullptr;
@@ -74,6 +80,9 @@ public:
     bool HandVisible() const { return handVisible_; }
     // The hand is drawn this frame (wanted, and not hidden by modal UI).
     bool HandShown() const;
+    // The hand points down from above its target, because from below it
+    // would lie over the instruction panel.
+    bool HandFlipped() const { return handFlipped_; }
     const std::string& Text() const;
     const std::string& SubText() const;
 
@@ -113,10 +122,16 @@ private:
     engine::RectTransform* Layer() const;
     void MoveHand();
     void CaptureTop();
+    // Keeps the panel in its band: at the bottom during a dive (the top
+    // belongs to the oxygen readout), hidden under an open popup.
+    void Arrange();
+    void PlacePanel(bool bottom);
+    bool Diving() const;
 
     bool visible_ = false;
     bool forced_ = false;
     bool panelAtBottom_ = false;
+    bool handFlipped_ = false;
     bool topCaptured_ = false;
     glm::vec2 topAnchor_{0.5f, 1.0f};
     glm::vec2 topAnchorMax_{0.5f, 1.0f};

@@ -29,6 +29,7 @@
 #include "UI/SupplyPanel.h"
 #include "UI/TitleScreen.h"
 #include "UI/Toast.h"
+#include "UI/TutorialMask.h"
 #include "UI/ViewTools.h"
 #include "UI/UIBar.h"
 #include "UI/UIKit.h"
@@ -114,6 +115,16 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     for (ResourceType t : ResourceInfo::All) ui->resourceIcons[static_cast<int>(t)] = engine::Sprites::Get(ResourceInfo::Key(t));
     ui->foodIcon = engine::Sprites::Get("food");
 
+    // Storm vignette: dark edges over the sea but under the HUD, so the
+    // readouts in the corners stay legible; transparent until the weather
+    // sets it.
+    GameObject& vignette = Layer(*root, "StormVignette");
+    ui->stormVignette = vignette.AddComponent<engine::CanvasGroup>();
+    ui->stormVignette->SetBlocksRaycasts(false);
+    auto* vig = vignette.AddComponent<Image>();
+    vig->SetSprite("ui/vignette");
+    vig->SetRaycastTarget(false);
+
     // The HUD keeps clear of notches; everything else covers the screen.
     GameObject& safe = Layer(*root, "SafeArea");
     safe.AddComponent<SafeArea>();
@@ -125,14 +136,6 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
 
     GameObject& bubbles = Layer(*root, "Bubbles");
     ui->bubbleLayer = bubbles.GetComponent<RectTransform>();
-
-    // Storm vignette: dark edges, transparent until the weather sets it.
-    GameObject& vignette = Layer(*root, "StormVignette");
-    ui->stormVignette = vignette.AddComponent<engine::CanvasGroup>();
-    ui->stormVignette->SetBlocksRaycasts(false);
-    auto* vig = vignette.AddComponent<Image>();
-    vig->SetSprite("ui/vignette");
-    vig->SetRaycastTarget(false);
 
     GameObject& popups = Layer(*root, "Popups");
     BuildPopups(*ui, popups);
@@ -215,6 +218,15 @@ void UISceneBuilder::BuildHud(UIManager& ui, GameObject& safe) {
     settings->gameObject().GetComponent<RectTransform>()->Place({1, 1}, {-24, -20}, {84, 84});
     if (auto* icon = settings->transform().Find("Icon")) icon->gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {54, 54});
     hud->settingsButton = settings;
+    // The trophy sits under the settings, top right, where the achievement
+    // toast tells the player to look.
+    engine::Button* trophy = UIKit::CardButton(hudGo, "Achievements", "trophy", "", UIKit::CardColor(), UIKit::InkColor());
+    trophy->gameObject().GetComponent<RectTransform>()->Place({1, 1}, {-24, -128}, {84, 84});
+    if (auto* icon = trophy->transform().Find("Icon")) icon->gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {56, 56});
+    hud->achievementButton = trophy;
+    hud->achievementBadge = UIKit::Badge(trophy->gameObject(), "", 48, &hud->achievementBadgeText);
+    // On its left corner, clear of the settings button above.
+    hud->achievementBadge->GetComponent<RectTransform>()->Place({0, 1}, {-14, 10}, {48, 36});
     auto* counters = Row(hudGo, "Counters", {1, 1}, {-126, -26}, {896, 72}, 12, TextAnchor::UpperRight);
     for (ResourceType t : ResourceInfo::All) {
         Image* chip = UIKit::Chip(counters->gameObject(), "Counter_" + ResourceInfo::Key(t));
@@ -249,8 +261,6 @@ void UISceneBuilder::BuildHud(UIManager& ui, GameObject& safe) {
     hud->shopButton = card("Shop", "gold", "商店");
     hud->relicButton = card("Relics", "relic", "遗物");
     hud->relicBadge = UIKit::Badge(hud->relicButton->gameObject(), "!");
-    hud->achievementButton = card("Achievements", "trophy", "成就");
-    hud->achievementBadge = UIKit::Badge(hud->achievementButton->gameObject(), "", 48, &hud->achievementBadgeText);
     hud->supplyButton = card("Supplies", "item", "补给");
 
     // Build, expand and upgrade: the big buttons at the bottom right.
@@ -323,13 +333,24 @@ void UISceneBuilder::BuildToast(UIManager& ui, GameObject& root) {
     toast->group = layer.AddComponent<engine::CanvasGroup>();
     toast->group->SetBlocksRaycasts(false);
     Image* panel = UIKit::Panel(layer, "Panel", {0.07f, 0.1f, 0.18f, 0.92f}, 1000);
-    panel->Rect()->Place({0.5f, 1}, {0, -250}, {1000, 78});
+    // The toasts' band: low in the middle, above the action buttons, the
+    // dive and fishing buttons and the title's sign-in button, below the
+    // banner's band; the top is left to the hints and the panels' headers.
+    panel->Rect()->Place({0.5f, 0}, {0, kToastBandBottom}, {1000, 78});
     panel->SetOutline({1, 1, 1, 0.15f}, 2);
     panel->SetShadow({0, 0, 0, 0.3f}, {0, -4}, 14);
     toast->panel = panel->Rect();
     toast->label = UIKit::Label(panel->gameObject(), "Label", "", 32, kWhite, TextAnchor::MiddleCenter, false);
     toast->label->Rect()->Stretch(30, 0, 30, 0);
     toast->label->SetOverflow(TextLabel::Overflow::Ellipsis);
+    // A forced tutorial step's ring stays clear: the toast steps off it.
+    engine::Weak<UIManager> hub(&ui);
+    toast->keepClear = [hub]() -> std::optional<engine::UIRect> {
+        UIManager* h = hub.Get();
+        TutorialMask* mask = h ? h->scene().FindObjectOfType<TutorialMask>() : nullptr;
+        if (!mask || !mask->Visible() || !mask->ring) return std::nullopt;
+        return mask->ring->ScreenRect();
+    };
     ui.toast = toast;
 }
 
@@ -338,7 +359,9 @@ void UISceneBuilder::BuildBanner(UIManager& ui, GameObject& root) {
     Banner* banner = layer.AddComponent<Banner>();
     banner->group = layer.AddComponent<engine::CanvasGroup>();
     banner->group->SetBlocksRaycasts(false);
-    RectTransform& content = UIKit::Element(layer, "Content", {0.5f, 0.5f}, {0, 40}, {1100, 420});
+    // The banner's band: the middle of the screen, between the hints' band
+    // at the top and the toasts' band below.
+    RectTransform& content = UIKit::Element(layer, "Content", {0.5f, 0.5f}, {0, kBannerRise}, {1100, 420});
     banner->content = &content;
     Image* rays = UIKit::Panel(content.gameObject(), "Rays", {1, 0.92f, 0.5f, 0.9f}, 0);
     rays->SetSprite("ui/rays");
@@ -346,18 +369,19 @@ void UISceneBuilder::BuildBanner(UIManager& ui, GameObject& root) {
     banner->rays = rays->Rect();
     banner->raysImage = rays;
     Image* ribbon = UIKit::Panel(content.gameObject(), "Ribbon", {1, 0.72f, 0.15f, 1}, 40);
-    ribbon->Rect()->Place({0.5f, 0.5f}, {0, 60}, {880, 124});
+    ribbon->Rect()->Place({0.5f, 0.5f}, {0, 56}, {880, 110});
     ribbon->SetGradient({0.85f, 0.55f, 0.1f, 1});
     ribbon->SetOutline({1, 1, 1, 0.85f}, 4);
     ribbon->SetShadow({0, 0, 0, 0.35f}, {0, -8}, 20);
     banner->ribbon = ribbon;
-    banner->titleText = UIKit::Label(ribbon->gameObject(), "Title", "", 64, kWhite, TextAnchor::MiddleCenter, true);
+    banner->titleText = UIKit::Label(ribbon->gameObject(), "Title", "", 60, kWhite, TextAnchor::MiddleCenter, true);
     banner->titleText->SetOutline({0.3f, 0.15f, 0.02f, 0.7f}, 3);
     Image* sub = UIKit::Panel(content.gameObject(), "SubtitleBack", {0.05f, 0.08f, 0.16f, 0.8f}, 28);
-    sub->Rect()->Place({0.5f, 0.5f}, {0, -70}, {820, 120});
+    sub->Rect()->Place({0.5f, 0.5f}, {0, -62}, {820, 100});
     banner->subtitleText = UIKit::Label(sub->gameObject(), "Subtitle", "", 34, kWhite, TextAnchor::MiddleCenter, true);
     banner->subtitleText->SetWrap(true);
-    banner->subtitleText->Rect()->Stretch(24, 8, 24, 8);
+    banner->subtitleText->Rect()->Stretch(24, 6, 24, 6);
+    banner->subtitleText->SetShrinkToFit(0.65f);
     ui.banner = banner;
 }
 

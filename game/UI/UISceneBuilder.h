@@ -21,6 +21,13 @@ class UIManager;
 class UISceneBuilder {
 public:
     static constexpr int kSortingOrder = 10;
+    // The feedback bands, in reference units (1920 × 1080): hints hang
+    // below the HUD's top rows (228 to 378 down), the banner's ribbon and
+    // subtitle fill the middle (384 to 607 down, its content raised this
+    // much above the centre) and toasts sit this high above the bottom edge,
+    // over the action, dive and fishing buttons and the title's sign-in.
+    static constexpr float kToastBandBottom = 384;
+    static constexpr float kBannerRise = 45;
 
     static UIManager* Build(engine::Scene& scene);
 

@@ -2,6 +2,7 @@
 // filters and seamless loop folding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -83,7 +84,8 @@ TEST(SoundSynth, RenderingIsDeterministic) {
     const char* recipe = R"({"length": 0.3, "layers": [{"wave": "pink"}, {"wave": "saw", "unison": 3, "detune": 10}]})";
     AudioClipPtr a = Render(recipe), b = Render(recipe);
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->Samples(), b->Samples());
+    ASSERT_EQ(a->SampleCount(), b->SampleCount());
+    EXPECT_TRUE(std::equal(a->Data(), a->Data() + a->SampleCount(), b->Data()));
 }
 
 TEST(SoundSynth, LengthPeakAndEndFade) {

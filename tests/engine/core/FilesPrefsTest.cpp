@@ -1,6 +1,9 @@
 // Whole-file storage and the persistent key-value store.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -96,6 +99,41 @@ TEST_F(FilesTest, ReadDeleteAndRenameReportFailures) {
     EXPECT_FALSE(Files::Exists(Files::DataPath("b")));
     EXPECT_EQ(Files::Join("a/", "b"), "a/b");
     EXPECT_EQ(Files::Join("", "b"), "b");
+}
+
+TEST_F(FilesTest, ReadAllRefusesWhatIsNotARegularFileWithoutBlocking) {
+    // A FIFO with no writer would block a plain open; /dev/zero never ends.
+    const std::string fifo = Files::DataPath("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = Files::DataPath("zero");
+    fs::create_symlink("/dev/zero", zero);
+    for (const std::string& path : {fifo, zero, dir_}) {
+        std::string out = "unchanged", err;
+        EXPECT_FALSE(Files::ReadAll(path, out, &err)) << path;
+        EXPECT_EQ(out, "unchanged");
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+    }
+    // A link to a regular file reads as that file.
+    ASSERT_TRUE(Files::WriteAtomic(Files::DataPath("real"), "bytes"));
+    fs::create_symlink(Files::DataPath("real"), Files::DataPath("link"));
+    EXPECT_EQ(Read(Files::DataPath("link")), "bytes");
+}
+
+TEST_F(FilesTest, ReadAllRefusesAFileAboveTheCap) {
+    const std::string big = Files::DataPath("big");
+    {
+        // Sparse: the size is there without writing the bytes.
+        std::FILE* f = std::fopen(big.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        fs::resize_file(big, Files::kMaxReadBytes + 1);
+    }
+    std::string out, err;
+    EXPECT_FALSE(Files::ReadAll(big, out, &err));
+    EXPECT_NE(err.find("larger"), std::string::npos) << err;
+    fs::resize_file(big, 3);
+    EXPECT_TRUE(Files::ReadAll(big, out, &err)) << err;
+    EXPECT_EQ(out, std::string(3, '\0'));
 }
 
 TEST_F(PrefsTest, TypedValuesWithDefaults) {

@@ -185,6 +185,47 @@ TEST(JsonTest, ParseErrorsReturnAMessage) {
     EXPECT_FALSE(engine::ParseJson("{", *std::make_unique<engine::Json>()));
 }
 
+TEST(JsonTest, NestingPastTheLimitIsMalformedNotACrash) {
+    // A million levels would overflow the stack in the parser; the limit
+    // refuses it before parsing. Brackets inside strings do not count.
+    const auto nested = [](int depth) {
+        return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    };
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {nested(engine::kMaxJsonDepth), true},
+        {nested(engine::kMaxJsonDepth + 1), false},
+        {nested(1'000'000), false},
+        {std::string(1'000'000, '{'), false},
+        {"{\"a\":[" + std::string(2000, '[') + "]}", false},
+        {"{\"s\":\"" + std::string(2000, '[') + "\\\"[\"}", true},
+    };
+    for (const Case& c : cases) {
+        engine::Json j;
+        std::string err;
+        EXPECT_EQ(engine::ParseJson(c.text, j, &err), c.ok) << c.text.substr(0, 40);
+        if (!c.ok) {
+            EXPECT_NE(err.find("nesting"), std::string::npos) << err;
+        }
+    }
+}
+
+TEST(JsonTest, ParseErrorsLeaveTheReadBytesOut) {
+    // The bytes quoted by the parser could be a secret cut in half.
+    for (const char* bad : {"{\"openid\":\"local-474E", "{\"token\":\"abc123\" x}", "{\"k\":tru"}) {
+        engine::Json j;
+        std::string err;
+        ASSERT_FALSE(engine::ParseJson(bad, j, &err)) << bad;
+        EXPECT_EQ(err.find("local-474E"), std::string::npos) << err;
+        EXPECT_EQ(err.find("abc123"), std::string::npos) << err;
+        EXPECT_EQ(err.find("last read"), std::string::npos) << err;
+        EXPECT_NE(err.find("line 1"), std::string::npos) << "the position stays: " << err;
+    }
+}
+
 TEST(JsonTest, DamagedUtf8IsReplacedNotThrown) {
     engine::Json j = {{"name", std::string("ok\xff\xfe")}};
     std::string text;

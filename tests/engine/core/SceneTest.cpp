@@ -228,6 +228,52 @@ TEST_F(SceneTest, DestroyingAParentTakesItsChildrenWithOneOnDestroyEach) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST_F(SceneTest, DestroyingManyObjectsKeepsOrderAndCallsEachOnce) {
+    // A large batch (a big raft's tiles under one root, many loose
+    // objects) goes in one pass; what stays keeps its creation order.
+    constexpr int kChildren = 20000;
+    GameObject* root = scene.CreateObject("root");
+    int destroyed = 0;
+    class Counter : public Component {
+    public:
+        explicit Counter(int* n) : n_(n) {}
+        void OnDestroy() override { ++*n_; }
+
+    private:
+        int* n_;
+    };
+    std::vector<GameObject*> loose;
+    for (int i = 0; i < kChildren; ++i) {
+        GameObject* c = scene.CreateObject("c", &root->transform());
+        c->AddComponent<Counter>(&destroyed);
+        scene.CreateObject("grandchild", &c->transform())->AddComponent<Counter>(&destroyed);
+        GameObject* l = scene.CreateObject("loose" + std::to_string(i));
+        l->AddComponent<Counter>(&destroyed);
+        loose.push_back(l);
+    }
+    scene.Tick();
+    // Every other loose object, then the whole root tree, in one frame.
+    for (int i = 0; i < kChildren; i += 2) scene.Destroy(loose[static_cast<size_t>(i)]);
+    scene.Destroy(root);
+    scene.Tick();
+    EXPECT_EQ(destroyed, kChildren / 2 + 2 * kChildren);
+    std::vector<GameObject*> roots = scene.Roots();
+    ASSERT_EQ(roots.size(), static_cast<size_t>(kChildren / 2));
+    for (size_t i = 0; i < roots.size(); ++i) EXPECT_EQ(roots[i], loose[2 * i + 1]);
+    EXPECT_EQ(scene.ObjectCount(), static_cast<size_t>(kChildren / 2));
+    // Children of a parent that stays leave it; the siblings keep order.
+    GameObject* keep = scene.CreateObject("keep");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(scene.CreateObject("k", &keep->transform()));
+    scene.Destroy(kids[1]);
+    scene.Destroy(kids[4]);
+    scene.Tick();
+    ASSERT_EQ(keep->transform().ChildCount(), 4u);
+    EXPECT_EQ(&keep->transform().Child(2)->gameObject(), kids[3]);
+    scene.Clear();
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
 TEST_F(SceneTest, WeakHandleStaysNullAfterTheSlotIsReused) {
     GameObject* go = scene.CreateObject("old");
     Recorder* r = go->AddComponent<Recorder>(&log, "R");

@@ -289,3 +289,21 @@ TEST_F(RenderCollectorTest, NullBackendCountsTexturesAndOverlayLists) {
 }
 
 }  // namespace
+
+// Device names as drivers report them: software rasterisers are weak,
+// hardware is not, whatever the case of the letters.
+TEST(RenderDevice, SoftwareRasterisersAreWeakDevices) {
+    struct Case {
+        const char* name;
+        bool weak;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                          Case{"Mesa X11 swrast", true}, Case{"Google SwiftShader", true},
+                          Case{"Microsoft Basic Render Driver", true}, Case{"GDI Generic", true},
+                          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+                          Case{"NVIDIA GeForce GTX 1060/PCIe/SSE2", false}, Case{"Mesa Intel(R) UHD Graphics 620", false},
+                          Case{"", false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::RenderBackend::IsWeakDevice(c.name), c.weak);
+    }
+}

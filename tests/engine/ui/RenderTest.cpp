@@ -155,6 +155,50 @@ TEST_F(UITest, FillCutsTheShapeHorizontallyVerticallyAndRadially) {
     EXPECT_TRUE(Lit(*d, 180, 200));
 }
 
+TEST_F(UITest, OutlinesAreRingsThatLeaveTheFillAlone) {
+    // A blue backdrop with three outlined boxes over it: a transparent fill
+    // (a highlight ring), a translucent dark fill and a rounded opaque one.
+    struct Case {
+        const char* name;
+        glm::vec4 fill;
+        float radius;
+        glm::vec3 centre;  // expected colour in the middle of the box
+    };
+    const Case cases[] = {
+        {"transparent fill", {1, 1, 1, 0}, 24, {0, 0, 1}},
+        {"translucent fill", {0, 0, 0, 0.5f}, 0, {0, 0, 0.5f}},
+        {"opaque rounded fill", {0, 1, 0, 1}, 40, {0, 1, 0}},
+    };
+    UIScreen::SetSize({400, 400});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Clear();
+        GameObject* canvas = MakeCanvas();
+        MakeBox(*canvas, "Back", 0, 0, 400, 400)->SetColor({0, 0, 1, 1});
+        Image* box = MakeBox(*canvas, "Box", 100, 100, 200, 200);
+        box->SetColor(c.fill);
+        box->SetCornerRadius(c.radius);
+        box->SetOutline({1, 0.86f, 0.3f, 1}, 6);
+        auto d = Draw(scene);
+        glm::vec4 mid = d->Pixel(200, 200);
+        EXPECT_NEAR(mid.x, c.centre.x, 0.03f);
+        EXPECT_NEAR(mid.y, c.centre.y, 0.03f);
+        EXPECT_NEAR(mid.z, c.centre.z, 0.03f);
+        // Just inside each edge the border shows in its own colour...
+        for (glm::ivec2 p : {glm::ivec2(103, 200), glm::ivec2(296, 200), glm::ivec2(200, 103), glm::ivec2(200, 296)}) {
+            glm::vec4 e = d->Pixel(p.x, p.y);
+            EXPECT_GT(e.x, 0.9f) << p.x << "," << p.y;
+            EXPECT_LT(e.z, 0.4f) << p.x << "," << p.y;
+        }
+        // ...and outside the box the backdrop is untouched.
+        EXPECT_NEAR(d->Pixel(96, 200).z, 1.0f, 0.03f);
+        // Past the rounded corner's curve the backdrop shows too.
+        if (c.radius > 0) {
+            EXPECT_NEAR(d->Pixel(102, 102).z, 1.0f, 0.05f);
+        }
+    }
+}
+
 TEST_F(UITest, SlicedSpritesKeepTheirCornersAndGroupsAndMasksApply) {
     GameObject* canvas = MakeCanvas();
     UIScreen::SetSize({400, 400});

@@ -39,6 +39,7 @@ protected:
         engine::Prefs::Reload();
         GraphicsOptions::Reset();
         GraphicsOptions::lowEndOverride = 0;
+        GraphicsOptions::weakDeviceOverride = 0;
         engine::RenderQuality::Reset();
         engine::Time::Reset();
     }
@@ -55,8 +56,10 @@ protected:
     static void Relaunch() {
         engine::Prefs::Reload();
         const int lowEnd = GraphicsOptions::lowEndOverride;
+        const int weak = GraphicsOptions::weakDeviceOverride;
         GraphicsOptions::Reset();
         GraphicsOptions::lowEndOverride = lowEnd;
+        GraphicsOptions::weakDeviceOverride = weak;
     }
 
     std::string dir_;
@@ -141,17 +144,25 @@ TEST_F(GraphicsOptionsTest, DetectPresetNamesAMixThatEqualsAPreset) {
 TEST_F(GraphicsOptionsTest, FirstLaunchPicksThePlatformsPreset) {
     struct Case {
         int lowEnd;
+        int weakDevice;  // a software rasteriser draws the frames
         Preset want;
     };
-    for (const Case c : {Case{1, Preset::Balanced}, Case{0, Preset::HD}}) {
-        SCOPED_TRACE(c.lowEnd);
+    for (const Case c : {Case{1, 0, Preset::Balanced}, Case{0, 0, Preset::HD}, Case{0, 1, Preset::Smooth},
+                         Case{1, 1, Preset::Smooth}}) {
+        SCOPED_TRACE(std::to_string(c.lowEnd) + " " + std::to_string(c.weakDevice));
         GraphicsOptions::lowEndOverride = c.lowEnd;
+        GraphicsOptions::weakDeviceOverride = c.weakDevice;
         GraphicsOptions::Load();
         EXPECT_EQ(GraphicsOptions::preset, c.want);
         EXPECT_TRUE(GraphicsOptions::vsync);
         EXPECT_FALSE(engine::Prefs::HasKey("gfx_preset")) << "nothing is written by reading";
     }
+    // A weak device changes only the first preset: a desktop keeps its window choices.
+    GraphicsOptions::lowEndOverride = 0;
+    GraphicsOptions::weakDeviceOverride = 1;
+    EXPECT_TRUE(GraphicsOptions::DesktopDisplay());
     // The phone's first launch, applied.
+    GraphicsOptions::weakDeviceOverride = 0;
     GraphicsOptions::lowEndOverride = 1;
     GraphicsOptions::Load();
     GraphicsOptions::ApplyQuality();

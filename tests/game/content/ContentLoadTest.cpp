@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "ContentFiles.h"
@@ -72,6 +73,58 @@ TEST_F(BrokenContent, DanglingIdAndWrongTypeAreNamedWithFileAndKey) {
     EXPECT_TRUE(Mentions(problems, "config/buildings.json", "buildings[1].cycleSeconds")) << Joined(problems);
     EXPECT_TRUE(Mentions(problems, "config/regions.json", "\"stel_plate\"")) << Joined(problems);
     EXPECT_NE(game::DataCheck::Run(dir_), 0);
+}
+
+TEST_F(BrokenContent, EveryFileUnderTheFolderIsChecked) {
+    // Not only config/: a file cut short anywhere under data/ is a problem.
+    for (const char* rel : {"story.json", "sounds.json", "figures.json", "Channel/TapTapSettings.json"}) {
+        SCOPED_TRACE(rel);
+        const std::string path = engine::Files::Join(dir_, rel);
+        std::string text;
+        ASSERT_TRUE(engine::Files::ReadAll(path, text));
+        ASSERT_TRUE(engine::Files::WriteAtomic(path, text.substr(0, text.size() / 2)));
+        const auto problems = game::DataCheck::Problems(dir_);
+        EXPECT_TRUE(Mentions(problems, rel, "bad JSON")) << Joined(problems);
+        EXPECT_NE(game::DataCheck::Run(dir_), 0);
+        ASSERT_TRUE(engine::Files::WriteAtomic(path, text));
+    }
+    EXPECT_EQ(game::DataCheck::Run(dir_), 0);
+}
+
+TEST_F(BrokenContent, ValuesThatCannotBePlayedAreProblemsAndBlockAStart) {
+    struct Case {
+        const char* file;
+        std::function<void(engine::Json&)> edit;
+        const char* mention;
+    };
+    const std::vector<Case> cases = {
+        {"config/balance.json", [](engine::Json& j) { j["startRadius"] = 5000; }, "startRadius"},
+        {"config/balance.json", [](engine::Json& j) { j["startRadius"] = -1; }, "startRadius"},
+        {"config/balance.json", [](engine::Json& j) { j["maxLayers"] = -1; }, "maxLayers"},
+        {"config/balance.json", [](engine::Json& j) { j["maxLayers"] = 2000000000; }, "maxLayers"},
+        {"config/balance.json", [](engine::Json& j) { j["surfaceQualityWeights"] = engine::Json::array(); },
+         "surfaceQualityWeights"},
+        {"config/balance.json", [](engine::Json& j) { j["fishQualityWeights"] = {0, 0}; }, "fishQualityWeights"},
+        {"config/balance.json", [](engine::Json& j) { j["floatingRankWeights"] = {1, -3}; }, "floatingRankWeights"},
+        {"config/levels.json", [](engine::Json& j) { j = engine::Json::array(); }, "no raft levels"},
+        {"config/levels.json", [](engine::Json& j) { j[2].erase("tileThreshold"); }, "levels[2].tileThreshold"},
+        {"config/buildings.json", [](engine::Json& j) { j = engine::Json::array(); }, "no buildings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mention);
+        const std::string path = engine::Files::Join(dir_, c.file);
+        std::string original;
+        ASSERT_TRUE(engine::Files::ReadAll(path, original));
+        Edit(c.file, c.edit);
+        const auto problems = game::DataCheck::Problems(dir_);
+        EXPECT_TRUE(Mentions(problems, c.file, c.mention)) << Joined(problems);
+        EXPECT_NE(game::DataCheck::Run(dir_), 0);
+        // A start refuses the same content with the same line.
+        const auto blocking = game::DataCheck::BlockingProblems(dir_);
+        EXPECT_TRUE(Mentions(blocking, c.file, c.mention)) << Joined(blocking);
+        ASSERT_TRUE(engine::Files::WriteAtomic(path, original));
+    }
+    EXPECT_TRUE(game::DataCheck::BlockingProblems(dir_).empty());
 }
 
 TEST_F(BrokenContent, UnknownEnumerationNameAndDuplicateIdAreReported) {

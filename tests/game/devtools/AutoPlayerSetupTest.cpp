@@ -120,7 +120,10 @@ TEST_F(AutoPlayerSetup, DefaultShotFolderIsUnderTheDataFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(runner->shotDir));
 }
 
-TEST_F(AutoPlayerSetup, QuickTourRunsToItsEndAndQuits) {
+// Screens that cannot be captured (the null renderer has no pixels) are
+// stages that missed their goal: the tour still runs to its end and quits,
+// but reports the failure instead of success.
+TEST_F(AutoPlayerSetup, ATourWhoseShotsCannotBeWrittenEndsInFailure) {
     test::HeadlessGame g;
     int quits = 0;
     game::AutoPlayer::HostHooks().quit = [&quits] { ++quits; };
@@ -132,16 +135,15 @@ TEST_F(AutoPlayerSetup, QuickTourRunsToItsEndAndQuits) {
     EXPECT_TRUE(runner->quick);
     g.StepSeconds(2.0f);
     EXPECT_EQ(quits, 0);
-    // Growing buys a tile a frame; each chapter is given 8 s to start.
     for (int i = 0; i < 1200 && quits == 0; ++i) g.StepSeconds(0.5f, 0.05f);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(g.Hub().RaftLevelIndex(), static_cast<int>(g.Hub().Config().levels.size()));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[AutoPlayer] grown to Lv."));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[AutoPlayer] finished OK"));
     EXPECT_EQ(runner->storyShotLimit, 80);
-    EXPECT_TRUE(g.Hub().Started());
-    // Shots were numbered (the null renderer has no pixels to give).
     EXPECT_GE(runner->shotIndex, 1);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "[AutoPlayer] finished OK"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[AutoPlayer] stage 'title' failed: screenshot title not written"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[AutoPlayer] finished with"));
+    EXPECT_EQ(game::AutoPlayer::ExitStatus(), 1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A whole trailer run in the game scene with a fake screen grabber and
 // short clips: the frames number on without gaps across the nine clips,
 // game time is fixed only while a clip records, and the run quits at its
-// end; a stills run writes one still per clip and no frames.
+// end; a stills run writes one still per clip and no frames, each taken
+// while the scene shows what its clip is about.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Core/GameManager.h"
 #include "Core/SaveSystem.h"
+#include "Diving/DiveController.h"
+#include "Fishing/FishingController.h"
+#include "Raft/RaftGrid.h"
+#include "Story/StoryManager.h"
 #include "DevTools/AutoPlayer.h"
 #include "HeadlessGame.h"
 #include "engine/core/CommandLine.h"
@@ -31,8 +37,18 @@ protected:
     }
 };
 
+// What the scene showed when a picture was taken.
+struct SceneAtCapture {
+    bool diving = false;
+    bool seated = false;
+    bool cutscene = false;
+    int highestStorey = 0;
+    int buildings = 0;
+};
+
 struct RunResult {
     bool quit = false;
+    std::vector<SceneAtCapture> captures;
     std::vector<int> rates;
     std::vector<std::string> jpgs;
     std::vector<std::string> pngs;
@@ -45,16 +61,26 @@ RunResult RunTrailer(const std::string& modeSwitch) {
     RunResult r;
     bool& quit = r.quit;
     std::vector<int>& rates = r.rates;
+    std::vector<SceneAtCapture>& captures = r.captures;
     game::AutoPlayer::HostHooks().quit = [&quit] { quit = true; };
     game::AutoPlayer::HostHooks().captureFrameRate = [&rates](int fps) { rates.push_back(fps); };
 
     test::HeadlessGame::Options o;
-    o.afterBuild = [](engine::Scene& scene) {
+    o.watchPrologue = true;
+    o.afterBuild = [&captures](engine::Scene& scene) {
         auto* runner = scene.FindObjectOfType<game::AutoPlayer>(true);
         ASSERT_NE(runner, nullptr);
         runner->clipSecondsOverride = 0.1;  // 3 frames a clip
         runner->stagingWaitScale = 0.0;
-        runner->capture = [](engine::ImageRGBA& img, int superSize, std::string*) {
+        runner->capture = [&captures](engine::ImageRGBA& img, int superSize, std::string*) {
+            game::GameManager* hub = game::GameManager::I();
+            SceneAtCapture c;
+            c.diving = hub->Dive()->Active();
+            c.seated = hub->Fishing()->Seated();
+            c.cutscene = hub->Story()->Playing();
+            c.highestStorey = hub->Raft()->HighestLayer();
+            c.buildings = static_cast<int>(hub->Raft()->Buildings().size());
+            captures.push_back(c);
             img.width = 4 * superSize;
             img.height = 2 * superSize;
             img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 90);
@@ -99,9 +125,10 @@ TEST_F(TrailerRun, NineShortClipsNumberOnAndTheRunQuits) {
     EXPECT_EQ(rates, expected);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
                              "[Trailer] done: " + std::to_string(total) + " frames -> " + frames));
-    // No dive is started in this scene: the run says so and records on.
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[Trailer] dive did not start"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "[Trailer] dive did not start"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[AutoPlayer] finished OK"));
+    EXPECT_EQ(game::AutoPlayer::ExitStatus(), 0);
 }
 
 TEST_F(TrailerRun, StillsModeWritesOneStillPerClipAndNoFrames) {
@@ -116,6 +143,18 @@ TEST_F(TrailerRun, StillsModeWritesOneStillPerClipAndNoFrames) {
     // Game time keeps its normal rate in stills mode.
     EXPECT_TRUE(r.rates.empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[Trailer] done: 0 frames -> " + r.frameDir));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+
+    // One capture per clip, in clip order, each of its own scene.
+    ASSERT_EQ(r.captures.size(), 9u);
+    EXPECT_TRUE(r.captures[0].cutscene) << "s1_flood: the prologue";
+    EXPECT_TRUE(r.captures[4].diving) << "s5_dive: under water";
+    EXPECT_FALSE(r.captures[4].seated);
+    EXPECT_TRUE(r.captures[5].seated) << "s6_fish: fishing from a seat";
+    EXPECT_FALSE(r.captures[5].diving);
+    EXPECT_GE(r.captures[6].highestStorey, 2) << "s7_city: upper storeys";
+    EXPECT_GT(r.captures[6].buildings, r.captures[2].buildings);
+    EXPECT_TRUE(r.captures[7].cutscene) << "s8_abyss: the cutscene";
 }
 
 TEST(TrailerClips, NineClipsOfNineHundredFrames) {

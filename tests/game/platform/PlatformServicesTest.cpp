@@ -143,6 +143,25 @@ TEST_F(PlatformFilesTest, BrokenProfileIsSetAsideNotLost) {
     EXPECT_EQ(kept, "not json");
 }
 
+TEST_F(PlatformFilesTest, CutFilesLeaveNoSecretInTheLog) {
+    // The parser's message quotes the bytes it read last: a profile cut in
+    // the open id, or settings cut in the client token, must not put them
+    // into the log.
+    engine::Files::WriteAtomic(ProfilePath(), "{\"openId\":\"local-474E1F2A9C");
+    EXPECT_FALSE(LocalProfile::LoadStored().has_value());
+    fs::path content = dir_ / "content";
+    fs::create_directories(content / "Channel");
+    engine::Files::SetContentDir(content.string());
+    engine::Files::WriteAtomic((content / "Channel/TapTapSettings.json").string(),
+                               "{\"clientId\":\"a\",\"clientToken\":\"tok-5F3C9A71E2");
+    EXPECT_EQ(TapTapSettings::Load(), nullptr);
+    ASSERT_GE(log.Lines().size(), 2u);
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find("474E"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("5F3C"), std::string::npos) << line.text;
+    }
+}
+
 TEST(LocalProfileTest, UserNameComesFromTheEnvironmentCleanedAndCut) {
     const char* old = std::getenv("USER");
     std::string saved = old ? old : "";

@@ -1,11 +1,14 @@
 // Rebuilding the raft from the save and writing it back: tiles, plates and
 // buildings on several storeys, clamped levels, state strings, entries
-// that cannot be restored, and the change notifications.
+// that cannot be restored or stand, limits on what a save may bring, and
+// the change notifications.
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "Buildings/GenericBuilding.h"
+#include "Core/SaveSystem.h"
 #include "RaftFixture.h"
 
 namespace {
@@ -65,7 +68,47 @@ TEST_F(SaveRoundTripTest, BuildRestoresEveryStorey) {
     EXPECT_EQ(capped->Level(), 5);
     EXPECT_TRUE(capped->IsMaxLevel());
     EXPECT_EQ(grid->BuildingAt({0, 0}, 0), nullptr);  // never on the hero cell
-    EXPECT_EQ(grid->UnrestoredBuildings().size(), 4u);
+    // Only the entry of an id this build does not know waits for a later one.
+    ASSERT_EQ(grid->UnrestoredBuildings().size(), 1u);
+    EXPECT_EQ(grid->UnrestoredBuildings()[0].id, "windmill_v2");
+}
+
+TEST_F(SaveRoundTripTest, WhatCannotStandIsDroppedAndNotedAsARepair) {
+    // A stale entry written back would return later, for free, once its
+    // place is free; the loader notes the keys so the file is kept aside.
+    Def("tower", BuildingKind::Tower)->unique = true;
+    save.buildings.push_back({-1, 0, "tower", 1, 0, ""});
+    save.buildings.push_back({0, 1, "tower", 1, 0, ""});  // a second unique one
+    save.tiles.push_back({1, 1});                          // the same place twice
+    save.floors.push_back({2, 0, 3});                      // the top storey of four
+    save.floors.push_back({2, 0, 4});                      // past maxLayers − 1
+    save.floors.push_back({2, 0, 2147483647});
+    save.floors.push_back({2, 0, -5});
+    grid->Build(save);
+    EXPECT_EQ(grid->DeckCount(), 10);
+    EXPECT_EQ(grid->FloorCount(), 5);
+    EXPECT_EQ(grid->HighestLayer(), 3);
+    EXPECT_EQ(grid->CountOf(config.GetBuilding("tower")), 1);
+    EXPECT_EQ(grid->BuildingAt({0, 1}, 0), nullptr);
+    const std::vector<std::string>& noted = game::SaveSystem::RepairedKeys();
+    for (const char* key : {"tiles", "floors", "buildings"})
+        EXPECT_NE(std::find(noted.begin(), noted.end(), key), noted.end()) << key;
+    // Plates never go past the configured storeys, also when added directly.
+    EXPECT_EQ(grid->AddFloor({1, 1}, config.maxLayers, false, true), nullptr);
+    EXPECT_NE(grid->AddFloor({1, 1}, config.maxLayers - 1, false, true), nullptr);
+}
+
+TEST_F(SaveRoundTripTest, ASaveHoldingMoreTilesThanTheLevelsAllowIsCut) {
+    game::SaveData big;
+    const int side = 200;  // 40,000 tiles
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) big.tiles.push_back({x, y});
+    grid->Build(big);
+    EXPECT_EQ(static_cast<size_t>(grid->DeckCount()), grid->MaxSavedTiles());
+    EXPECT_LT(grid->MaxSavedTiles(), big.tiles.size());
+    // The first ones in saved order are kept.
+    EXPECT_TRUE(grid->HasTile({0, 0}));
+    EXPECT_FALSE(grid->HasTile({side - 1, side - 1}));
 }
 
 TEST_F(SaveRoundTripTest, WriteToGivesBackWhatBuildRead) {
@@ -76,11 +119,10 @@ TEST_F(SaveRoundTripTest, WriteToGivesBackWhatBuildRead) {
     EXPECT_EQ(out.tiles, save.tiles);
     EXPECT_EQ(out.floors, save.floors);
     // Placed buildings in placement order with their live levels, then the
-    // entries that could not be restored, unchanged.
+    // entry of an unknown id, unchanged; the ones that could not stand are gone.
     std::vector<BuildingSave> want = {
-        {1, 0, "hut", 3, 0, ""},   {0, 0, "hut", 2, 1, ""}, {1, 0, "stand", 1, 2, "fish:7,fish:9"},
-        {-1, 1, "flats", 1, 0, ""}, {2, 0, "hut", 5, 0, ""},
-        save.buildings[5],         save.buildings[6],       save.buildings[7], save.buildings[8],
+        {1, 0, "hut", 3, 0, ""},    {0, 0, "hut", 2, 1, ""}, {1, 0, "stand", 1, 2, "fish:7,fish:9"},
+        {-1, 1, "flats", 1, 0, ""}, {2, 0, "hut", 5, 0, ""}, save.buildings[6],
     };
     ExpectSame(out.buildings, want);
 

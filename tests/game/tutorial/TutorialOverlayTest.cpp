@@ -166,7 +166,7 @@ TEST(TutorialMaskHole, UnconvertibleRectangleHidesTheMask) {
 // --- The view in forced steps ----------------------------------------------------------------
 
 TEST(TutorialViewForced, HoleUnderThePanelMovesItToTheBottomAndBack) {
-    // The top panel spans x 410..1510 and y 780..930 on this screen; holes
+    // The top panel spans x 410..1510 and y 702..852 on this screen; holes
     // count as under it within 30 px.
     struct Case {
         UIRect hole;
@@ -174,8 +174,8 @@ TEST(TutorialViewForced, HoleUnderThePanelMovesItToTheBottomAndBack) {
     };
     const Case cases[] = {
         {{900, 800, 100, 60}, true},  {{100, 100, 50, 50}, false}, {{1539, 850, 40, 40}, true},
-        {{1541, 850, 40, 40}, false}, {{900, 711, 40, 40}, true},  {{900, 709, 40, 40}, false},
-        {{900, 959, 40, 40}, true},   {{900, 961, 40, 40}, false},
+        {{1541, 850, 40, 40}, false}, {{900, 633, 40, 40}, true},  {{900, 631, 40, 40}, false},
+        {{900, 881, 40, 40}, true},   {{900, 883, 40, 40}, false},
     };
     OverlayScene g;
     TutorialView& v = g.View();
@@ -237,6 +237,37 @@ TEST(TutorialViewPanel, ShowSpringsInOnceThenNudgesAndHideDeactivates) {
     v.SetSubText("二");
     EXPECT_EQ(v.Text(), "一");
     EXPECT_EQ(v.SubText(), "二");
+}
+
+}  // namespace
+
+namespace {
+
+// A target just above the instruction panel: resting below it, the hand
+// would lie on the text, so it points from above instead; a target far from
+// the panel keeps the usual pose.
+TEST(TutorialViewHand, FlipsAboveATargetRatherThanCoverTheText) {
+    OverlayScene g;
+    TutorialView& v = g.View();
+    v.Show();
+    g.Step();
+    const engine::RectTransform& panel = *v.panel;
+    const glm::vec2 parent = panel.ParentRect()->Size();
+    const glm::vec2 centre(0, parent.y * 0.5f + panel.AnchoredPosition().y - panel.Size().y * 0.5f);
+    struct Case {
+        glm::vec2 target;
+        bool flipped;
+    };
+    const Case cases[] = {{centre + glm::vec2(0, 80), true}, {glm::vec2(0, -300), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.y);
+        v.PointAt(c.target);
+        g.StepSeconds(1.0f);
+        EXPECT_EQ(v.HandFlipped(), c.flipped);
+        UIRect hand = v.hand->ScreenRect(), text = v.panel->ScreenRect();
+        UIRect overlap = UIRect::Intersect(hand, text);
+        EXPECT_FALSE(overlap.width > 0.5f && overlap.height > 0.5f) << "the hand lies on the text";
+    }
 }
 
 }  // namespace

@@ -373,6 +373,23 @@ TEST(ExpeditionRewards, DoubledSubmarineScalesResourcesAndItems) {
     EXPECT_TRUE(r.rescued.empty());
 }
 
+TEST(ExpeditionRewards, RollsUpToTheLargestIntStayInRange) {
+    // An inclusive range ending at INT_MAX, scaled by 2.6: neither the draw
+    // nor the scaled amount may overflow.
+    VoyageOptions o;
+    o.configure = [](game::GameConfig& c) {
+        auto& r = *c.regions.back();
+        r.loot = {{c.GetAnyItem("pearl"), 2147483640, 2147483647, 1.0f}};
+        r.survivors = {0, 0};
+        r.relicChance = 0;
+    };
+    VoyageScene s(o);
+    s.Begin();
+    const auto r = s.Exp().Resolve(Voyage(VehicleType::Submarine, 99, true));
+    ASSERT_EQ(r.items.size(), 1u);
+    EXPECT_EQ(r.items[0].amount, 2147483647);
+}
+
 TEST(ExpeditionRewards, RelicAndSurvivorsAreGrantedAndListed) {
     VoyageOptions o;
     o.configure = [](game::GameConfig& c) {

@@ -1,0 +1,75 @@
+#include "StartupReport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "UI/TitleScreen.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/App.h"
+#include "engine/ui/Button.h"
+
+namespace StartupReport {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// VmRSS and VmHWM of /proc/self/status, in kB (0 when unknown).
+void Memory(long& rss, long& peak) {
+    rss = peak = 0;
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) rss = std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
+    }
+}
+
+bool TitleInteractive(engine::Scene& scene) {
+    auto* title = scene.FindObjectOfType<game::TitleScreen>();
+    return title && title->Shown() && !title->Leaving() && title->startButton && title->startButton->IsInteractable();
+}
+
+struct State {
+    double hold = 0;
+    bool seen = false;
+    bool done = false;
+    Clock::time_point seenAt;
+};
+
+}  // namespace
+
+void Attach(engine::App& app, engine::Scene& scene) {
+    const char* value = std::getenv("BRINEVALE_STARTUP_REPORT");
+    if (!value || !*value) return;
+    auto state = std::make_shared<State>();
+    state->hold = std::max(0.0, std::atof(value));
+    app.AddEndOfFrameHook([&app, &scene, state] {
+        if (state->done) return;
+        long rss = 0, peak = 0;
+        if (!state->seen) {
+            if (!TitleInteractive(scene)) return;
+            state->seen = true;
+            state->seenAt = Clock::now();
+            Memory(rss, peak);
+            std::printf("startup: title frame=%d rss_kb=%ld peak_kb=%ld\n", app.FramesRun() + 1, rss, peak);
+            std::fflush(stdout);
+        }
+        double waited = std::chrono::duration<double>(Clock::now() - state->seenAt).count();
+        engine::SoundBank& bank = engine::SoundBank::I();
+        if (waited < kMaxWaitSeconds && (waited < state->hold || bank.Loading())) return;
+        state->done = true;
+        Memory(rss, peak);
+        std::printf("startup: done rss_kb=%ld peak_kb=%ld sounds_ms=%d sounds_cached=%d\n", rss, peak,
+                    int(bank.LastLoadSeconds() * 1000), bank.FromCache());
+        std::fflush(stdout);
+        app.RequestQuit();
+    });
+}
+
+}  // namespace StartupReport
