@@ -40,7 +40,50 @@ void Shape(engine::Scene& scene, engine::Transform* joint, engine::MeshPtr mesh,
     m->AddComponent<engine::MeshRenderer>(MeshBuilder::Flatten(*mesh), FigureMaterial());
 }
 
+glm::vec4 Shade(const glm::vec4& c, float k) { return {c.x * k, c.y * k, c.z * k, c.w}; }
+
 }  // namespace
+
+engine::MeshPtr FigureBuilder::Head(const Palette& c) {
+    using engine::MeshBuilder;
+    // Unit shapes, scaled per feature; every feature sits just proud of the
+    // faceted sphere's front so it reads from a few metres away.
+    static const engine::MeshPtr box = MeshBuilder::Box({1, 1, 1});
+    static const engine::MeshPtr ball = MeshBuilder::Sphere(1.0f, 8, 6);
+    static const engine::MeshPtr cap = MeshBuilder::Sphere(1.0f, 8, 4);
+    const glm::vec4 white{0.97f, 0.97f, 0.95f, 1}, pupil{0.08f, 0.07f, 0.09f, 1}, lips{0.62f, 0.25f, 0.22f, 1};
+    const glm::vec4 frame{0.12f, 0.12f, 0.14f, 1};
+    std::vector<MeshBuilder::Part> parts;
+    auto add = [&](const engine::MeshPtr& m, const glm::vec3& at, const glm::vec3& size, const glm::vec4& col,
+                   const glm::vec3& euler = glm::vec3(0.0f)) {
+        parts.push_back({m.get(), MeshBuilder::TRS(at, euler, size), col});
+    };
+    add(ball, {0, 0.18f, 0}, glm::vec3(0.2f), c.skin);
+    add(cap, {0, 0.27f, -0.05f}, glm::vec3(0.2f), c.hair);
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = 0.072f * side;
+        if (!(c.eyePatch && side > 0)) {
+            add(box, {x, 0.2f, 0.178f}, {0.07f, 0.06f, 0.03f}, white);
+            add(box, {x + 0.008f * side, 0.197f, 0.192f}, {0.035f, 0.048f, 0.02f}, pupil);
+        }
+        add(box, {x, 0.255f, 0.18f}, {0.085f, 0.022f, 0.03f}, c.hair, {0, 0, -8.0f * side});
+        add(box, {0.15f * side, 0.15f, 0.12f}, {0.05f, 0.03f, 0.05f}, Shade(c.skin, 1.05f));  // cheek
+        if (c.glasses) add(box, {x, 0.2f, 0.198f}, {0.1f, 0.085f, 0.008f}, {0.25f, 0.3f, 0.35f, 1});
+    }
+    if (c.glasses) add(box, {0, 0.205f, 0.2f}, {0.05f, 0.014f, 0.01f}, frame);
+    if (c.eyePatch) {
+        add(box, {0.072f, 0.2f, 0.188f}, {0.09f, 0.08f, 0.03f}, frame);
+        add(box, {-0.02f, 0.235f, 0.172f}, {0.26f, 0.018f, 0.02f}, frame, {0, 0, -18});  // the strap
+    }
+    add(box, {0, 0.145f, 0.2f}, {0.045f, 0.06f, 0.05f}, Shade(c.skin, 0.92f));  // nose
+    if (c.beard) {
+        add(ball, {0, 0.07f, 0.09f}, {0.19f, 0.14f, 0.14f}, c.hair);
+        add(box, {0, 0.095f, 0.2f}, {0.08f, 0.02f, 0.02f}, lips);
+    } else {
+        add(box, {0, 0.09f, 0.184f}, {0.09f, 0.022f, 0.02f}, lips);
+    }
+    return MeshBuilder::Combine(parts);
+}
 
 engine::GameObject* FigureBuilder::Person(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                           const Palette& c) {
@@ -53,8 +96,7 @@ engine::GameObject* FigureBuilder::Person(engine::Scene& scene, const std::strin
     Shape(scene, torso, MeshBuilder::RoundedBox({0.46f, 0.56f, 0.28f}, 0.08f, 1, c.shirt), {0, 0.28f, 0});
     Shape(scene, body, MeshBuilder::Box({0.44f, 0.16f, 0.26f}, c.trousers), {0, 0, 0});
     engine::Transform* head = &Joint(scene, "Head", torso, {0, 0.6f, 0})->transform();
-    Shape(scene, head, MeshBuilder::Sphere(0.2f, 8, 6, c.skin), {0, 0.18f, 0});
-    Shape(scene, head, MeshBuilder::Sphere(0.205f, 8, 4, c.hair), {0, 0.25f, -0.03f});
+    Shape(scene, head, Head(c), {0, 0, 0});
     if (c.hat) {
         Shape(scene, head, MeshBuilder::Cylinder(0.36f, 0.03f, 10, c.hatColor), {0, 0.33f, 0});
         Shape(scene, head, MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 10, c.hatColor), {0, 0.42f, 0});

@@ -7,11 +7,13 @@
 // and "FinR". Each joint is a child transform, the meshes hang under the
 // joints, and the root gets a ClipPlayer with the procedural clips and a
 // CharacterAnimator whose hand is the "Hand" point. The figure's feet (a
-// shark's belly) sit at the root's origin; a person faces +Z.
+// shark's belly) sit at the root's origin; a person faces +Z, and its face
+// (eyes, brows, nose, mouth) is part of the head mesh.
 
 #include <string>
 
 #include "engine/core/MathUtil.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 class GameObject;
@@ -31,7 +33,16 @@ public:
         glm::vec4 hair{0.2f, 0.14f, 0.1f, 1};
         bool hat = false;
         glm::vec4 hatColor{0.9f, 0.8f, 0.45f, 1};
+        // Face extras: round glasses, a full beard (in `hair`), an eye patch.
+        bool glasses = false;
+        bool beard = false;
+        bool eyePatch = false;
     };
+
+    // The head's mesh: the skin sphere with eyes, brows, nose and mouth on
+    // its +Z side (and the palette's extras) as one faceted mesh, so a face
+    // costs no extra draw. Centred on the head joint, chin near y = 0.
+    static engine::MeshPtr Head(const Palette& palette);
 
     static engine::GameObject* Person(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                       const Palette& palette);

@@ -151,8 +151,15 @@ void CameraController::Apply(float lambda) {
 
     const glm::quat rot = engine::Euler(currentPitch_, yaw_, 0.0f);
     const glm::vec3 forward = rot * glm::vec3(0.0f, 0.0f, 1.0f);
-    const glm::vec3 pos = smoothTarget_ - forward * distance_ + StepShake();
-    CameraTransform().SetPositionAndRotation(pos, rot);
+    glm::vec3 pos = smoothTarget_ - forward * distance_;
+    glm::quat facing = rot;
+    if (diver && pos.y > kDiveCeiling) {
+        pos.y = kDiveCeiling;
+        const glm::vec3 to = smoothTarget_ - pos;
+        if (glm::length(to) > 0.01f) facing = engine::LookRotation(glm::normalize(to));
+    }
+    pos += StepShake();
+    CameraTransform().SetPositionAndRotation(pos, facing);
 }
 
 // --- Input ----------------------------------------------------------------

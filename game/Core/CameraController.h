@@ -61,6 +61,11 @@ public:
     static constexpr float kDiveDistance = 11.0f;
     // Look-down angle while following the diver, degrees.
     static constexpr float kDivePitch = 58.0f;
+    // While diving the camera stays at or below this height, under the
+    // raft's floats: lowered straight from the raft view it would pass
+    // through the deck and hull on the way down. Below it, it looks at the
+    // eased look point.
+    static constexpr float kDiveCeiling = -2.0f;
     // Radius assumed when there is no hub or raft.
     static constexpr float kFallbackRadius = 3.0f;
     // How far the pan may take the look point beyond the raft's radius.

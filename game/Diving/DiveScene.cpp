@@ -1,5 +1,6 @@
 #include "Diving/DiveScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "Diving/SeabedLoot.h"
 #include "Diving/UnderwaterVolume.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -67,13 +69,53 @@ engine::MeshPtr LootMesh(const FloatingItemDefinition& d) {
                     {MeshBuilder::Box({0.85f, 0.1f, 0.85f}), {MeshBuilder::TRS({0, 0.5f, 0}, {0, 0, 8}), metal}}});
 }
 
+// The visible seabed: the height field itself (loot, taps and the diver go
+// by Seabed::Height, so the floor must match it), faceted, and coloured so
+// its relief reads under the murky light: pale sand on the ridges, darker
+// silt in the hollows, patches of weed-green and ripple bands.
 engine::MeshPtr FloorMesh() {
     const float size = 2 * Seabed::Radius;
     engine::MeshPtr m = MeshBuilder::PlaneGrid(size, size, 64, 64, {0.76f, 0.7f, 0.52f, 1});
-    for (glm::vec3& p : m->positions) p.y = Seabed::Height(p.x, p.z);
+    const glm::vec4 sand{0.9f, 0.8f, 0.58f, 1}, silt{0.34f, 0.32f, 0.28f, 1}, weed{0.3f, 0.5f, 0.3f, 1};
+    m->colors.resize(m->positions.size());
+    for (size_t i = 0; i < m->positions.size(); ++i) {
+        glm::vec3& p = m->positions[i];
+        p.y = Seabed::Height(p.x, p.z);
+        // Height against the floor around it: ridges light, hollows dark.
+        float around = 0;
+        for (const glm::vec2 o : {glm::vec2(4, 0), glm::vec2(-4, 0), glm::vec2(0, 4), glm::vec2(0, -4)})
+            around += Seabed::Height(p.x + o.x, p.z + o.y);
+        const float ridge = std::clamp((p.y - around * 0.25f) * 3.0f + 0.5f, 0.0f, 1.0f);
+        glm::vec4 c = glm::mix(silt, sand, ridge);
+        const float patch = engine::PerlinNoise(0.09f * p.x + 31.0f, 0.09f * p.z + 17.0f);
+        c = glm::mix(c, weed, std::clamp((patch - 0.58f) * 4.0f, 0.0f, 0.7f));
+        const float ripple = 0.93f + 0.07f * std::sin(1.3f * p.x + 0.4f * p.z);
+        m->colors[i] = glm::vec4(glm::vec3(c) * ripple, 1.0f);
+    }
     m->RecalculateNormals();
     m->MarkChanged();
-    return m;
+    return MeshBuilder::Flatten(*m);
+}
+
+// Rock outcrops: clusters of squashed boulders, turned and sized by index.
+void AddOutcrops(engine::Scene& scene, engine::Transform* parent) {
+    static const engine::MaterialPtr rockMat = Mat("seabed_rock", {0.42f, 0.44f, 0.46f, 1});
+    static const engine::MeshPtr boulders = MeshBuilder::Flatten(*Combine(
+        {{MeshBuilder::Sphere(1.0f, 7, 5), {MeshBuilder::TRS({0, 0.2f, 0}, {0, 0, 10}, {1.6f, 1.1f, 1.3f}), {0.46f, 0.47f, 0.5f, 1}}},
+         {MeshBuilder::Sphere(1.0f, 6, 4), {MeshBuilder::TRS({1.5f, 0.0f, 0.6f}, {20, 30, 0}, {0.9f, 0.7f, 0.8f}), {0.38f, 0.4f, 0.44f, 1}}},
+         {MeshBuilder::Sphere(1.0f, 6, 4), {MeshBuilder::TRS({-1.2f, -0.1f, -0.7f}, {0, 60, 15}, {0.8f, 0.6f, 1.0f}), {0.5f, 0.5f, 0.52f, 1}}},
+         {MeshBuilder::Cone(0.25f, 1.6f, 5), {MeshBuilder::TRS({0.4f, 1.3f, -0.3f}), {0.95f, 0.5f, 0.6f, 1}}},
+         {MeshBuilder::Cone(0.2f, 1.2f, 5), {MeshBuilder::TRS({-0.5f, 1.1f, 0.4f}), {1.0f, 0.62f, 0.3f, 1}}}}));
+    for (int i = 0; i < 14; ++i) {
+        const float a = 0.45f * static_cast<float>(i * 5 % 14) + 0.2f;
+        const float r = 7.0f + static_cast<float>((i * 13) % 21);
+        const float x = std::cos(a) * r, z = std::sin(a) * r;
+        engine::GameObject* o = scene.CreateObject("Outcrop", parent);
+        o->transform().SetPosition({x, Seabed::Height(x, z) - 0.3f, z});
+        o->transform().SetLocalEulerAngles({0.0f, 47.0f * static_cast<float>(i), 0.0f});
+        o->transform().SetLocalScale(glm::vec3(0.7f + 0.15f * static_cast<float>(i % 4)));
+        o->AddComponent<engine::MeshRenderer>(boulders, rockMat);
+    }
 }
 
 void AddJellyfish(engine::Scene& scene, engine::Transform* parent, const glm::vec3& at) {
@@ -116,6 +158,7 @@ DiveZone* BuildZone(engine::Scene& scene) {
     engine::GameObject* content = scene.CreateObject("Content", &zoneObject->transform());
     engine::GameObject* floor = scene.CreateObject("Seabed", &content->transform());
     floor->AddComponent<engine::MeshRenderer>(FloorMesh(), Mat("seabed", glm::vec4(1.0f)));
+    AddOutcrops(scene, &content->transform());
     // Rocks and weed tufts, set on the floor by its height.
     static const engine::MaterialPtr rockMat = Mat("seabed_rock", {0.42f, 0.44f, 0.46f, 1});
     static const engine::MaterialPtr weedMat = Mat("seaweed", {0.2f, 0.6f, 0.35f, 1});
@@ -176,16 +219,65 @@ const engine::Template* DiveScene::DiverTemplate() {
         palette.trousers = {0.08f, 0.18f, 0.26f, 1};
         palette.hat = true;
         palette.hatColor = {1.0f, 0.75f, 0.1f, 1};
-        engine::GameObject* root = FigureBuilder::Person(scene, "Diver", nullptr, palette);
+        engine::GameObject* root = scene.CreateObject("Diver");
+        engine::GameObject* figure = FigureBuilder::Person(scene, "Swimmer", &root->transform(), palette);
         // The diver animates its own limbs; the figure's clips would fight it.
-        if (auto* anim = root->GetComponent<CharacterAnimator>()) anim->SetEnabled(false);
-        if (auto* clips = root->GetComponent<ClipPlayer>()) clips->SetEnabled(false);
-        engine::Transform& t = root->transform();
+        if (auto* anim = figure->GetComponent<CharacterAnimator>()) anim->SetEnabled(false);
+        if (auto* clips = figure->GetComponent<ClipPlayer>()) clips->SetEnabled(false);
+        // Swim pose: the figure lies face down along the diver's heading
+        // (+Z), head slightly raised, turned about its middle; arms reach
+        // ahead, so the strokes and kicks below work from this pose.
+        constexpr float kProne = 75.0f, kMiddle = 0.9f;
+        const float a = glm::radians(kProne);
+        figure->transform().SetLocalEulerAngles({kProne, 0.0f, 0.0f});
+        figure->transform().SetLocalPosition({0.0f, -kMiddle * std::cos(a), -kMiddle * std::sin(a)});
+        engine::Transform& t = figure->transform();
+        for (const char* arm : {"ArmL", "ArmR"})
+            if (engine::Transform* j = t.FindDeep(arm)) j->SetLocalEulerAngles({-165.0f, 0.0f, 0.0f});
+        // Dive gear: an air tank on the back, a mask, fins.
+        static const engine::MaterialPtr gear = Mat("dive_gear", glm::vec4(1.0f));
+        static const engine::MeshPtr tank = MeshBuilder::Flatten(*Combine(
+            {{MeshBuilder::Capsule(0.11f, 0.55f, 8, 3), {MeshBuilder::TRS({-0.1f, 0, 0}), {0.95f, 0.8f, 0.15f, 1}}},
+             {MeshBuilder::Capsule(0.11f, 0.55f, 8, 3), {MeshBuilder::TRS({0.1f, 0, 0}), {0.95f, 0.8f, 0.15f, 1}}},
+             {MeshBuilder::Box({0.08f, 0.1f, 0.08f}), {MeshBuilder::TRS({0, 0.32f, 0}), {0.3f, 0.3f, 0.32f, 1}}}}));
+        static const engine::MeshPtr mask =
+            MeshBuilder::Flatten(*MeshBuilder::Box({0.3f, 0.12f, 0.06f}, {0.45f, 0.8f, 0.95f, 1}));
+        static const engine::MeshPtr fin =
+            MeshBuilder::Flatten(*MeshBuilder::Box({0.2f, 0.03f, 0.42f}, {1.0f, 0.75f, 0.1f, 1}));
+        auto attach = [&](const char* joint, const engine::MeshPtr& mesh, const glm::vec3& at) {
+            engine::Transform* j = t.FindDeep(joint);
+            if (!j) return;
+            engine::GameObject* o = scene.CreateObject("Gear", j);
+            o->transform().SetLocalPosition(at);
+            o->AddComponent<engine::MeshRenderer>(mesh, gear);
+        };
+        attach("Torso", tank, {0, 0.32f, -0.22f});
+        attach("Head", mask, {0, 0.2f, 0.19f});
+        attach("LegL", fin, {0, -0.76f, 0.16f});
+        attach("LegR", fin, {0, -0.76f, 0.16f});
+        // Under water the sun's shadow would fall far from the diver; a
+        // soft blob lies under it instead.
+        std::vector<engine::MeshRenderer*> renderers;
+        root->GetComponentsInChildren(renderers, true);
+        for (engine::MeshRenderer* r : renderers) r->castShadows = false;
+        static const engine::MaterialPtr blobMat = [] {
+            auto m = engine::Material::Create({0.02f, 0.06f, 0.08f, 0.45f}, true);
+            m->shading = engine::ShadingModel::Unlit;
+            m->name = "diver_shadow";
+            return m;
+        }();
+        static const engine::MeshPtr blob = MeshBuilder::Cylinder(0.7f, 0.02f, 16);
+        engine::GameObject* shadow = scene.CreateObject("Shadow", &root->transform());
+        auto* blobRenderer = shadow->AddComponent<engine::MeshRenderer>(blob, blobMat);
+        blobRenderer->castShadows = false;
+        blobRenderer->receiveShadows = false;
+
         auto* diver = root->AddComponent<Diver>();
         diver->legL = t.FindDeep("LegL");
         diver->legR = t.FindDeep("LegR");
         diver->armL = t.FindDeep("ArmL");
         diver->armR = t.FindDeep("ArmR");
+        diver->shadow = &shadow->transform();
         return root;
     });
     return &tmpl;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Diving/Seabed.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -21,6 +22,22 @@ void Diver::Place(const glm::vec3& p) {
     target_ = p;
     velocity_ = glm::vec3(0.0f);
     if (bubbles) bubbles->Play();
+    PlaceShadow();
+}
+
+void Diver::PlaceShadow() {
+    if (!shadow) return;
+    const glm::vec3 p = transform().Position();
+    const float floor = Seabed::Height(p.x, p.z);
+    const float above = std::max(0.0f, p.y - floor);
+    // Lie flat on the slope, or the floor would cut through the disc.
+    const float e = 0.5f;
+    const glm::vec3 n = glm::normalize(glm::vec3(Seabed::Height(p.x - e, p.z) - Seabed::Height(p.x + e, p.z), 2 * e,
+                                                 Seabed::Height(p.x, p.z - e) - Seabed::Height(p.x, p.z + e)));
+    shadow->SetPositionAndRotation({p.x, floor + 0.12f, p.z}, engine::FromToRotation(glm::vec3(0, 1, 0), n));
+    // Full size near the floor; smaller and gone once the diver is 12 m up.
+    const float k = std::clamp(1.0f - above / 12.0f, 0.0f, 1.0f);
+    shadow->SetLocalScale(glm::vec3(0.4f + 0.8f * k, 1.0f, 0.4f + 0.8f * k) * (k > 0 ? 1.0f : 0.0f));
 }
 
 float Diver::DistanceToTarget() const { return glm::length(target_ - transform().Position()); }
@@ -46,6 +63,7 @@ void Diver::Update() {
         t.SetRotation(engine::Slerp(rot, engine::Euler(0, engine::EulerAngles(rot).y, 0), 2 * dt));
     }
     Animate(dt, s);
+    PlaceShadow();
 }
 
 void Diver::Animate(float dt, float s) {

@@ -4,7 +4,9 @@
 // It eases its velocity towards its target (slowing down on the last
 // metres), pitches and turns along its motion, and kicks its legs and
 // strokes its arms on a swim cycle whose pace grows with its speed. The
-// limbs' rest rotations are taken when the scene sets up.
+// limbs' rest rotations are taken when the scene sets up. Its soft round
+// shadow lies on the seabed straight under it (the sun's shadow would land
+// metres away at that depth), shrinking and fading as the diver rises.
 
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
@@ -25,6 +27,7 @@ public:
     engine::Transform* armL = nullptr;
     engine::Transform* armR = nullptr;
     engine::ParticleSystem* bubbles = nullptr;  // optional
+    engine::Transform* shadow = nullptr;        // optional blob shadow, placed in world space
     float speed = 6.5f;  // units per second
     float accel = 4;
 
@@ -41,6 +44,7 @@ public:
 
 private:
     void Animate(float dt, float s);
+    void PlaceShadow();
 
     glm::vec3 target_{0.0f};
     glm::vec3 velocity_{0.0f};

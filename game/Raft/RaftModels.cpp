@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "Data/GameConfig.h"
 #include "Raft/GhostTile.h"
@@ -46,18 +47,40 @@ void Floats(ModelKit& k, const vec4& c, bool drums) {
     }
 }
 
-void Deck(ModelKit& k, int skin) {
+// Wear and fittings a deck variant adds over its base look: a replaced
+// board, a weathered band, a hatch, a cleat with a coil of rope. Variant 0
+// is the plain look.
+void Hatch(ModelKit& k, const vec4& frame, const vec4& lid, float top) {
+    k.Box({0.35f, top + 0.01f, -0.3f}, {0.78f, 0.03f, 0.78f}, frame);
+    k.Box({0.35f, top + 0.025f, -0.3f}, {0.64f, 0.03f, 0.64f}, lid);
+    k.Box({0.35f, top + 0.05f, -0.02f}, {0.22f, 0.03f, 0.05f}, frame);  // handle
+}
+
+void Cleat(ModelKit& k, const vec4& metal, const vec4& rope, float top) {
+    k.Box({-0.62f, top + 0.05f, 0.7f}, {0.3f, 0.06f, 0.08f}, metal);
+    k.Cylinder({-0.2f, top + 0.04f, 0.62f}, 0.16f, 0.07f, rope, 8);
+    k.Cylinder({-0.2f, top + 0.06f, 0.62f}, 0.08f, 0.05f, Shade(rope, 0.7f), 6);
+}
+
+void Deck(ModelKit& k, int skin, int variant) {
     const vec4 wood{0.66f, 0.46f, 0.27f, 1}, dark{0.50f, 0.34f, 0.19f, 1}, rope{0.85f, 0.77f, 0.55f, 1};
     const vec4 steel{0.60f, 0.63f, 0.66f, 1}, rust{0.72f, 0.42f, 0.22f, 1}, bolt{0.35f, 0.36f, 0.38f, 1};
+    const vec4 fresh{0.80f, 0.62f, 0.40f, 1}, grey{0.62f, 0.58f, 0.52f, 1};
     switch (skin) {
         case 0:  // lashed driftwood logs
-            for (int i = 0; i < 5; ++i)
-                k.Cylinder({0, -0.17f, -0.8f + 0.4f * i}, 0.2f, 1.92f, i % 2 ? wood : Shade(wood, 0.85f), 7,
-                           {0, 0, 90});
+            for (int i = 0; i < 5; ++i) {
+                const bool worn = variant == 1 && i == 3;
+                k.Cylinder({0, -0.17f - (worn ? 0.03f : 0.0f), -0.8f + 0.4f * i}, worn ? 0.17f : 0.2f, 1.92f,
+                           worn ? grey : (i % 2 ? wood : Shade(wood, 0.85f)), 7, {0, 0, 90});
+            }
             for (int i = -1; i <= 1; i += 2) k.Box({0.65f * i, -0.15f, 0}, {0.1f, 0.42f, 2.0f}, rope);
+            if (variant == 2) k.Box({0, -0.15f, 0}, {0.1f, 0.42f, 2.0f}, Shade(rope, 0.8f));
             break;
         case 1:  // planks over blue drums
-            Planks(k, 6, 0.0f, 0.12f, wood, Shade(wood, 0.88f));
+            Planks(k, 6, 0.0f, 0.12f, variant == 2 ? Shade(grey, 1.05f) : wood,
+                   variant == 2 ? grey : Shade(wood, 0.88f));
+            if (variant == 1) k.Box({0, -0.055f, 0.49f}, {kSide, 0.12f, 0.3f}, fresh);  // a new board
+            if (variant == 2) k.Box({-0.3f, 0.015f, 0}, {0.22f, 0.03f, 1.7f}, dark, {0, 8, 0});  // a cleat board
             k.Box({0, -0.16f, 0}, {1.8f, 0.12f, 1.8f}, dark);
             Floats(k, {0.25f, 0.45f, 0.75f, 1}, true);
             break;
@@ -69,33 +92,59 @@ void Deck(ModelKit& k, int skin) {
             }
             for (int x = -1; x <= 1; x += 2)
                 for (int z = -1; z <= 1; z += 2) k.Box({0.93f * x, 0.05f, 0.93f * z}, {0.14f, 0.06f, 0.14f}, bolt);
+            if (variant == 1) k.Box({0, 0.005f, 0}, {0.5f, 0.01f, 1.7f}, Shade(wood, 0.75f));  // worn walkway
+            if (variant == 2) Hatch(k, steel, dark, 0.0f);
             k.Box({0, -0.18f, 0}, {1.8f, 0.12f, 1.8f}, dark);
             Floats(k, {0.85f, 0.35f, 0.25f, 1}, true);
             break;
         case 3:  // riveted scrap plates
             k.Box({-0.49f, -0.06f, 0}, {0.96f, 0.12f, kSide}, steel);
             k.Box({0.49f, -0.07f, 0}, {0.96f, 0.12f, kSide}, Shade(steel, 0.9f));
-            k.Box({0.5f, 0.0f, 0.45f}, {0.5f, 0.02f, 0.5f}, rust);
+            if (variant == 0) k.Box({0.5f, 0.0f, 0.45f}, {0.5f, 0.02f, 0.5f}, rust);
+            if (variant == 1) {
+                k.Box({-0.5f, 0.0f, -0.4f}, {0.7f, 0.02f, 0.4f}, rust);
+                k.Box({0, 0.0f, 0}, {0.04f, 0.03f, kSide}, bolt);  // weld seam
+            }
+            if (variant == 2)
+                for (int i = 0; i < 4; ++i) k.Box({0.49f, 0.0f, -0.72f + 0.48f * i}, {0.8f, 0.02f, 0.1f}, Shade(steel, 1.12f));
             for (int i = 0; i < 4; ++i) k.Box({-0.85f + 0.56f * i, 0.01f, -0.85f}, {0.06f, 0.04f, 0.06f}, bolt);
             Floats(k, Shade(steel, 0.7f), false);
             break;
         case 4: {  // painted deck with a white trim
-            const vec4 teal{0.25f, 0.62f, 0.62f, 1};
+            const vec4 teal{0.25f, 0.62f, 0.62f, 1}, white{0.96f, 0.96f, 0.94f, 1};
             Planks(k, 7, 0.0f, 0.12f, teal, Shade(teal, 0.9f));
+            if (variant == 1)  // paint worn off two boards
+                for (int i : {1, 4}) k.Box({0.2f, 0.002f, -kSide * 0.5f + 0.28f * (i + 0.5f)}, {1.2f, 0.01f, 0.2f}, wood);
             for (int i = -1; i <= 1; i += 2) {
-                k.Box({0.94f * i, 0.0f, 0}, {0.08f, 0.14f, kSide}, {0.96f, 0.96f, 0.94f, 1});
-                k.Box({0, 0.0f, 0.94f * i}, {kSide, 0.14f, 0.08f}, {0.96f, 0.96f, 0.94f, 1});
+                k.Box({0.94f * i, 0.0f, 0}, {0.08f, 0.14f, kSide}, white);
+                k.Box({0, 0.0f, 0.94f * i}, {kSide, 0.14f, 0.08f}, white);
             }
+            if (variant == 2) Cleat(k, white, rope, 0.0f);
             Floats(k, {0.95f, 0.95f, 0.95f, 1}, false);
             break;
         }
-        default: {  // composite deck with yellow corner marks
-            const vec4 slate{0.32f, 0.36f, 0.42f, 1}, mark{0.98f, 0.80f, 0.18f, 1};
+        default: {  // composite deck panels with a trim edge
+            const vec4 slate{0.36f, 0.40f, 0.46f, 1}, trim{0.56f, 0.6f, 0.64f, 1}, mark{0.98f, 0.80f, 0.18f, 1};
             k.Box({0, -0.08f, 0}, {kSide, 0.16f, kSide}, slate);
-            k.Box({0, 0.0f, 0}, {0.04f, 0.01f, 1.7f}, Shade(slate, 1.35f));
-            k.Box({0, 0.0f, 0}, {1.7f, 0.01f, 0.04f}, Shade(slate, 1.35f));
-            for (int x = -1; x <= 1; x += 2)
-                for (int z = -1; z <= 1; z += 2) k.Box({0.82f * x, 0.0f, 0.82f * z}, {0.24f, 0.02f, 0.24f}, mark);
+            // Raised trim along two edges; with the tile turns the edges
+            // form a varied pattern over a big deck.
+            k.Box({0, 0.01f, 0.92f}, {kSide, 0.03f, 0.12f}, trim);
+            k.Box({0.92f, 0.01f, 0}, {0.12f, 0.03f, kSide - 0.24f}, trim);
+            switch (variant) {
+                case 0:  // four panels
+                    k.Box({-0.05f, 0.002f, -0.05f}, {0.03f, 0.01f, 1.7f}, Shade(slate, 0.8f));
+                    k.Box({-0.05f, 0.002f, -0.05f}, {1.7f, 0.01f, 0.03f}, Shade(slate, 0.8f));
+                    break;
+                case 1:  // a strip of wooden decking laid in
+                    for (int i = 0; i < 3; ++i)
+                        k.Box({-0.05f, 0.01f, -0.5f + 0.3f * i}, {1.7f, 0.03f, 0.26f}, i % 2 ? wood : Shade(wood, 0.9f));
+                    break;
+                default:  // a service hatch behind a hazard edge
+                    Hatch(k, trim, Shade(slate, 0.75f), 0.0f);
+                    for (int i = 0; i < 5; ++i)
+                        k.Box({-0.8f + 0.32f * i, 0.012f, -0.88f}, {0.16f, 0.02f, 0.1f}, i % 2 ? mark : vec4(0.12f, 0.12f, 0.12f, 1));
+                    break;
+            }
             Floats(k, Shade(slate, 0.8f), false);
             break;
         }
@@ -104,35 +153,68 @@ void Deck(ModelKit& k, int skin) {
 
 }  // namespace
 
-engine::MeshPtr RaftModels::DeckSkin(int skin) {
-    static auto& cache = *new std::array<engine::MeshPtr, kDeckSkins>();
+engine::MeshPtr RaftModels::DeckSkin(int skin) { return DeckLook(skin, 0); }
+
+engine::MeshPtr RaftModels::DeckLook(int skin, int variant) {
+    static auto& cache = *new std::array<std::array<engine::MeshPtr, kVariants>, kDeckSkins>();
     skin = std::clamp(skin, 0, kDeckSkins - 1);
-    auto& m = cache[static_cast<size_t>(skin)];
+    variant = std::clamp(variant, 0, kVariants - 1);
+    auto& m = cache[static_cast<size_t>(skin)][static_cast<size_t>(variant)];
     if (!m) {
         ModelKit k;
-        Deck(k, skin);
+        Deck(k, skin, variant);
         m = k.Build();
     }
     return m;
 }
 
-engine::MeshPtr RaftModels::FloorSkin(int skin, float storey) {
-    static auto& cache = *new std::map<std::pair<int, float>, engine::MeshPtr>();
+engine::MeshPtr RaftModels::FloorSkin(int skin, float storey) { return FloorLook(skin, 0, storey); }
+
+// An upper storey's plate: a balcony floor of boards laid across a beam
+// frame, edged with a painted trim band and railed on two sides, in the
+// colours of its skin, so storeys read apart from the ground deck below.
+engine::MeshPtr RaftModels::FloorLook(int skin, int variant, float storey) {
+    static auto& cache = *new std::map<std::tuple<int, int, float>, engine::MeshPtr>();
     skin = std::clamp(skin, 0, 2);
-    auto& m = cache[{skin, storey}];
+    variant = std::clamp(variant, 0, kVariants - 1);
+    auto& m = cache[{skin, variant, storey}];
     if (m) return m;
-    const vec4 looks[3] = {{0.70f, 0.52f, 0.32f, 1}, {0.74f, 0.58f, 0.38f, 1}, {0.62f, 0.62f, 0.60f, 1}};
-    const vec4 beam{0.45f, 0.30f, 0.17f, 1};
+    const vec4 boards[3] = {{0.78f, 0.60f, 0.40f, 1}, {0.86f, 0.72f, 0.50f, 1}, {0.70f, 0.72f, 0.72f, 1}};
+    const vec4 trims[3] = {{0.55f, 0.22f, 0.18f, 1}, {0.18f, 0.5f, 0.55f, 1}, {0.95f, 0.95f, 0.92f, 1}};
+    const vec4 beam{0.45f, 0.30f, 0.17f, 1}, rail{0.35f, 0.24f, 0.14f, 1};
+    const vec4 board = boards[skin], trim = trims[skin];
     ModelKit k;
-    Planks(k, 5, 0.0f, 0.14f, looks[skin], Shade(looks[skin], 0.88f));
+    // Boards across the plate (the ground decks run the other way), the
+    // middle one a shade apart on each variant.
+    const int n = 6;
+    const float w = 1.7f / n;
+    for (int i = 0; i < n; ++i) {
+        const float x = -0.85f + w * (i + 0.5f);
+        const float shade = (i == variant + 1) ? 0.8f : (i % 2 ? 0.93f : 1.0f);
+        k.Box({x, -0.06f, 0}, {w - 0.03f, 0.12f, 1.7f}, Shade(board, shade));
+    }
+    // The painted trim band all round.
+    for (int i = -1; i <= 1; i += 2) {
+        k.Box({0.91f * i, -0.05f, 0}, {0.14f, 0.16f, kSide}, trim);
+        k.Box({0, -0.05f, 0.91f * i}, {kSide - 0.28f, 0.16f, 0.14f}, trim);
+    }
     k.Box({0, -0.2f, 0}, {1.9f, 0.12f, 0.16f}, beam);
     k.Box({0, -0.2f, 0}, {0.16f, 0.12f, 1.9f}, beam);
     // Corner pillars down to the deck one storey below.
     for (int x = -1; x <= 1; x += 2)
         for (int z = -1; z <= 1; z += 2) k.Box({0.86f * x, -storey * 0.5f, 0.86f * z}, {0.16f, storey, 0.16f}, beam);
-    // A rail along two sides so a storey reads as a balcony from afar.
-    k.Box({0, 0.35f, 0.93f}, {kSide, 0.06f, 0.06f}, Shade(beam, 1.2f));
-    k.Box({-0.93f, 0.35f, 0}, {0.06f, 0.06f, kSide}, Shade(beam, 1.2f));
+    // A rail with balusters along two sides; variant 2 leaves one side open
+    // with a planter box instead.
+    k.Box({0, 0.45f, 0.93f}, {kSide, 0.07f, 0.07f}, rail);
+    for (int i = 0; i < 4; ++i) k.Box({-0.72f + 0.48f * i, 0.22f, 0.93f}, {0.05f, 0.42f, 0.05f}, rail);
+    if (variant == 2) {
+        k.Box({-0.78f, 0.12f, -0.2f}, {0.3f, 0.22f, 1.0f}, beam);
+        k.Box({-0.78f, 0.25f, -0.2f}, {0.26f, 0.06f, 0.96f}, {0.35f, 0.62f, 0.3f, 1});
+    } else {
+        k.Box({-0.93f, 0.45f, 0}, {0.07f, 0.07f, kSide}, rail);
+        for (int i = 0; i < 4; ++i) k.Box({-0.93f, 0.22f, -0.72f + 0.48f * i}, {0.05f, 0.42f, 0.05f}, rail);
+    }
+    if (variant == 1) k.Cylinder({0.75f, 0.06f, -0.75f}, 0.1f, 0.14f, {0.95f, 0.85f, 0.5f, 1}, 6);  // a lantern
     m = k.Build();
     return m;
 }
@@ -217,10 +299,15 @@ engine::GameObject* MakeTile(engine::Scene& scene, const char* name, bool plate)
     auto* tile = root->AddComponent<RaftTile>();
     engine::GameObject* visual = scene.CreateObject("Visual", &root->transform());
     tile->visual = &visual->transform();
-    if (plate) {
-        for (int s = 0; s <= 2; ++s) tile->skins.push_back(RaftModels::FloorSkin(s, storey));
-    } else {
-        for (int s = 0; s < RaftModels::kDeckSkins; ++s) tile->skins.push_back(RaftModels::DeckSkin(s));
+    // Each look comes in a few shared variants; the tile picks one by its
+    // place, so a big deck varies while it still draws instanced.
+    const int skinCount = plate ? 3 : RaftModels::kDeckSkins;
+    for (int s = 0; s < skinCount; ++s) {
+        tile->skins.push_back(plate ? RaftModels::FloorSkin(s, storey) : RaftModels::DeckSkin(s));
+        std::vector<engine::MeshPtr> alternates;
+        for (int v = 1; v < RaftModels::kVariants; ++v)
+            alternates.push_back(plate ? RaftModels::FloorLook(s, v, storey) : RaftModels::DeckLook(s, v));
+        tile->variants.push_back(std::move(alternates));
     }
     tile->meshFilter = visual->AddComponent<engine::MeshRenderer>(tile->skins.front(), RaftModels::Material());
     tile->postSegment = &RaftModels::PostTemplate();

@@ -1,7 +1,9 @@
 #pragma once
 // RaftModels: the raft's built-in low-poly looks, made in code — the six
 // ground deck looks (one per raft-level skin, from lashed driftwood to a
-// composite deck), the floor plate with its corner pillars, the support
+// composite deck), the upper storeys' balcony plates with their trim, rails
+// and corner pillars (each look in kVariants shared variants: wear,
+// replaced boards, hatches, fittings), the support
 // post segment, the build marker — and the templates the grid uses when
 // the scene assigns none.
 //
@@ -24,11 +26,15 @@ namespace game {
 class RaftModels {
 public:
     static constexpr int kDeckSkins = 6;
+    static constexpr int kVariants = 3;
 
-    // Deck look `skin` (clamped to 0..kDeckSkins − 1).
+    // Deck look `skin` (clamped to 0..kDeckSkins − 1), its plain variant.
     static engine::MeshPtr DeckSkin(int skin);
-    // Floor plate deck look (at most skin 2 is used for plates).
+    // Variant 0..kVariants − 1 (clamped) of a deck look.
+    static engine::MeshPtr DeckLook(int skin, int variant);
+    // Floor plate look (at most skin 2 is used for plates), plain variant.
     static engine::MeshPtr FloorSkin(int skin, float storeyHeight);
+    static engine::MeshPtr FloorLook(int skin, int variant, float storeyHeight);
     static engine::MeshPtr PostSegment(float storeyHeight);
     static engine::MeshPtr GhostPlate();
     static engine::MeshPtr PlusIcon();

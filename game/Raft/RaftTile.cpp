@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Buildings/Building.h"
 #include "Util/Tween.h"
@@ -24,10 +25,37 @@ engine::Transform* Alive(const engine::Weak<engine::GameObject>& obj) {
 
 }  // namespace
 
+namespace {
+
+// A well-mixed hash of a tile's place.
+uint32_t PlaceHash(glm::ivec3 key) {
+    uint32_t h = static_cast<uint32_t>(key.x) * 73856093u ^ static_cast<uint32_t>(key.y) * 19349663u ^
+                 static_cast<uint32_t>(key.z) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}
+
+}  // namespace
+
+int RaftTile::Variant(glm::ivec3 key, int count) {
+    if (count <= 1) return 0;
+    return static_cast<int>(PlaceHash(key) % static_cast<uint32_t>(count));
+}
+
+glm::vec4 RaftTile::Tint(glm::ivec3 key) {
+    const uint32_t h = PlaceHash(key + glm::ivec3(101, 37, 11));
+    const float light = 0.92f + 0.14f * static_cast<float>(h & 0xFF) / 255.0f;
+    const float warm = -0.03f + 0.06f * static_cast<float>((h >> 8) & 0xFF) / 255.0f;
+    return {light * (1.0f + warm), light, light * (1.0f - warm), 1.0f};
+}
+
 void RaftTile::Init(glm::ivec2 coord, int skin, int layer) {
     coord_ = coord;
     layer_ = layer;
     SetSkin(skin);
+    if (meshFilter) meshFilter->SetColor(engine::Renderer::TintColorId(), Tint(Key()));
     if (visual) {
         const int quarter = ((coord.y - coord.x) % 4 + 4) % 4;
         visual->SetLocalRotation(engine::Euler(glm::vec3(0.0f, 90.0f * static_cast<float>(quarter), 0.0f)));
@@ -37,8 +65,11 @@ void RaftTile::Init(glm::ivec2 coord, int skin, int layer) {
 void RaftTile::SetSkin(int skin) {
     skin_ = skin;
     if (skins.empty() || !meshFilter) return;
-    const int i = std::clamp(skin, 0, static_cast<int>(skins.size()) - 1);
-    meshFilter->SetMesh(skins[static_cast<size_t>(i)]);
+    const size_t i = static_cast<size_t>(std::clamp(skin, 0, static_cast<int>(skins.size()) - 1));
+    const std::vector<engine::MeshPtr>* alternates = i < variants.size() ? &variants[i] : nullptr;
+    const int count = 1 + (alternates ? static_cast<int>(alternates->size()) : 0);
+    const int v = Variant(Key(), count);
+    meshFilter->SetMesh(v == 0 ? skins[i] : (*alternates)[static_cast<size_t>(v - 1)]);
 }
 
 void RaftTile::PopIn() {

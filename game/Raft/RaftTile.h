@@ -35,6 +35,9 @@ public:
     // --- Authored parts -----------------------------------------------------
     engine::MeshRenderer* meshFilter = nullptr;  // shows the deck look
     std::vector<engine::MeshPtr> skins;          // deck looks by skin index
+    // Optional alternates of each skin (variants[skin]); a tile shows
+    // skins[skin] or one of its alternates, chosen by its place.
+    std::vector<std::vector<engine::MeshPtr>> variants;
     engine::Transform* visual = nullptr;         // pops, ripples, shakes; posts hang here
     const engine::Template* postSegment = nullptr;
     std::vector<engine::GameObject*> extraPosts;  // posts made so far
@@ -56,8 +59,17 @@ public:
     void SetGrid(RaftGrid* g) { grid_ = g; }
 
     // --- Look ---------------------------------------------------------------
-    // Shows skins[clamp(skin, 0, count − 1)]; nothing without skins.
+    // Shows skins[clamp(skin, 0, count − 1)], or the alternate of that skin
+    // the tile's place picks (Variant()); nothing without skins. Init also
+    // gives the tile a slight colour shift of its own (Tint()).
     void SetSkin(int skin);
+    // Which look of a skin with `count` looks (the skin itself and its
+    // alternates) the tile at `key` shows: 0 is the skin itself, and the
+    // cell (0, 0) of the ground always shows it.
+    static int Variant(glm::ivec3 key, int count);
+    // The per-tile colour shift: a few percent lighter or darker, a little
+    // warmer or cooler.
+    static glm::vec4 Tint(glm::ivec3 key);
     int Skin() const { return skin_; }
 
     // --- Motions ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Story/PortraitPainter.h"
 #include "Story/Speaker.h"
 #include "Story/StoryManager.h"
 #include "UI/UIKit.h"
@@ -86,13 +87,15 @@ CutsceneView* CutsceneView::Create(engine::GameObject& parent) {
     v->continueMark = &mark->gameObject();
     v->continueMark->SetActive(false);
 
-    // Skip, top right inside the upper bar's area.
-    v->skipButton = UIKit::TextButton(root, "Skip", kSkipCaption, {1, 1, 1, 0.22f});
-    v->skipButton->gameObject().GetComponent<engine::RectTransform>()->Place({1, 1}, {-36, -28}, {170, 74});
-
-    // The fade covers everything, the skip button included.
+    // The fade covers the picture, the bars and the dialogue.
     v->fade = UIKit::Panel(root, "Fade", {0, 0, 0, 0}, 0);
     v->fade->SetRaycastTarget(false);
+
+    // Skip, top right inside the upper bar's area. It is the view's last
+    // child, so it stays visible and takes taps through every fade (a
+    // player who wants out should not have to wait for a fade to open).
+    v->skipButton = UIKit::TextButton(root, "Skip", kSkipCaption, {1, 1, 1, 0.22f});
+    v->skipButton->gameObject().GetComponent<engine::RectTransform>()->Place({1, 1}, {-36, -28}, {170, 74});
 
     root.SetActive(false);
     v->wired_ = false;
@@ -181,8 +184,13 @@ void CutsceneView::SetLine(const Speaker* speaker, const std::string& text) {
             nameText->SetColor(speaker->nameColor);
         }
         if (portrait) {
-            if (speaker->portrait.empty()) portrait->SetSprite(static_cast<const engine::Sprite*>(nullptr));
-            else portrait->SetSprite(speaker->portrait);
+            // Speakers without an authored portrait get a painted one in
+            // their figure's colours.
+            const std::string sprite = speaker->portrait.empty()
+                                           ? PortraitPainter::Ensure(speaker->id, speaker->nameColor)
+                                           : speaker->portrait;
+            if (sprite.empty()) portrait->SetSprite(static_cast<const engine::Sprite*>(nullptr));
+            else portrait->SetSprite(sprite);
             portrait->SetEnabled(portrait->GetSprite() != nullptr);
             Tween::Punch(&portrait->transform(), 0.12f, 0.25f, true);
         }

@@ -6,6 +6,7 @@
 #include "Characters/FigureBuilder.h"
 #include "Raft/ModelKit.h"
 #include "Story/RaftNpc.h"
+#include "Story/StoryCast.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -20,24 +21,6 @@ namespace game {
 namespace {
 
 using engine::Json;
-
-// Shirt colours of the known people; others wear grey-green.
-FigureBuilder::Palette PaletteFor(const std::string& id) {
-    FigureBuilder::Palette p;
-    if (id == "lao_mo") {
-        p.shirt = {0.55f, 0.42f, 0.28f, 1};
-        p.hair = {0.8f, 0.8f, 0.78f, 1};
-        p.hat = true;
-    } else if (id == "xiaoman") {
-        p.shirt = {0.95f, 0.55f, 0.7f, 1};
-    } else if (id == "dr_lin") {
-        p.shirt = {0.6f, 0.45f, 0.85f, 1};
-        p.hair = {0.1f, 0.1f, 0.12f, 1};
-    } else {
-        p.shirt = {0.45f, 0.6f, 0.5f, 1};
-    }
-    return p;
-}
 
 const engine::MaterialPtr& CatMaterial() {
     static const engine::MaterialPtr m = [] {
@@ -148,7 +131,7 @@ RaftNpc* RaftFigures::Create(engine::Scene& scene, engine::Transform* raftRoot, 
         npc->body = &body->transform();
         headHeight = 0.95f;
     } else {
-        root = FigureBuilder::Person(scene, "Npc_" + e.id, raftRoot, PaletteFor(e.id));
+        root = FigureBuilder::Person(scene, "Npc_" + e.id, raftRoot, StoryCast::Look(e.id));
         npc = root->AddComponent<RaftNpc>();
         npc->anim = root->GetComponent<CharacterAnimator>();
     }

@@ -7,4 +7,6 @@ list(APPEND GAME_SOURCES
   Story/StoryScene.cpp
   Story/RaftNpc.cpp
   Story/RaftFigures.cpp
+  Story/StoryCast.cpp
+  Story/PortraitPainter.cpp
 )

@@ -169,8 +169,12 @@ TEST_F(CameraPoseTest, DiveFollowsTheDiverThenRisesBackSmoothly) {
     diver->transform().SetPosition({3.0f, -12.0f, 4.0f});
     ctl->FollowDiver(&diver->transform());
     EXPECT_TRUE(ctl->Diving());
-    // The look point eases towards the diver instead of jumping.
+    // The look point eases towards the diver instead of jumping, and the
+    // camera goes straight under the raft's floats instead of through them.
     Step();
+    EXPECT_LE(ctl->Cam()->transform().Position().y, CameraController::kDiveCeiling + 1e-4f);
+    const glm::vec3 toLook = ctl->SmoothTarget() - ctl->Cam()->transform().Position();
+    EXPECT_GT(glm::dot(glm::normalize(toLook), ctl->Cam()->transform().Forward()), 0.999f) << "looks at the diver";
     const float lambda = 1.0f - std::exp(-3.0f * kDt);
     const glm::vec3 start{0.0f, 0.0f, 2.0f};
     ExpectVecNear(ctl->SmoothTarget(), start + (glm::vec3(3, -12, 4) - start) * (0.9f * lambda), 1e-4f,

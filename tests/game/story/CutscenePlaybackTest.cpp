@@ -11,6 +11,7 @@
 #include "StoryGame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UISystem.h"
@@ -169,6 +170,31 @@ TEST_F(CutscenePlayback, SpaceKeyAndScreenTapsAdvanceButTheSkipButtonSkips) {
     EXPECT_EQ(g.Story().ShotIndex(), 2) << "skipped in shot 3, never reached shot 4";
 }
 
+TEST_F(CutscenePlayback, TheSkipButtonStaysOnTopAndTappableWhileTheScreenIsBlack) {
+    // The second shot follows a fade-out, so it plays behind the black screen.
+    game::CutsceneShot first = StoryGame::Shot("", "", 0.05f);
+    first.fadeOut = true;
+    Play({first, StoryGame::Shot("behind the black", "", 4.0f), StoryGame::Shot("never")});
+    g.StepUntilShot(1);
+    g.StepSeconds(0.3f);
+    ASSERT_EQ(g.Story().ShotIndex(), 1);
+    ASSERT_GT(g.View().FadeAlpha(), 0.99f) << "the screen is black";
+    // Drawn after the fade, so the black never hides it.
+    engine::Transform& root = g.View().transform();
+    EXPECT_EQ(root.Child(root.ChildCount() - 1), &g.View().skipButton->transform());
+
+    engine::UISystem::UpdateLayout(g.Scene());
+    const engine::UIRect r = g.View().skipButton->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::Input::FeedPointer({r.x + r.width / 2, r.y + r.height / 2});
+    engine::Input::FeedMouseButton(engine::MouseButton::Left, true);
+    g.Step();
+    engine::Input::FeedMouseButton(engine::MouseButton::Left, false);
+    g.Step();
+    g.RunToEnd(3.0f);
+    EXPECT_FALSE(g.Story().Playing());
+    EXPECT_EQ(g.Story().ShotIndex(), 1) << "the tap on the black screen skipped";
+}
+
 TEST_F(CutscenePlayback, SkipInTheSecondOfFiveShotsStillCountsAsSeenAndSaves) {
     std::vector<game::CutsceneShot> shots(5, StoryGame::Shot("line", "", 3.0f));
     Play(shots, "five");
@@ -262,7 +288,11 @@ TEST_F(CutscenePlayback, SpeakersShowInTheDialogueBoxAndUnknownOnesAsNarration) 
     ASSERT_NE(afan, nullptr);
     EXPECT_EQ(v.nameText->Color(), afan->nameColor);
     EXPECT_EQ(v.portraitFrame->Color(), afan->nameColor);
-    EXPECT_FALSE(v.portrait->Enabled()) << "no portrait sprite authored";
+    // No portrait is authored, so the box shows the painted one of the cast.
+    EXPECT_TRUE(v.portrait->Enabled());
+    ASSERT_NE(v.portrait->GetSprite(), nullptr);
+    EXPECT_EQ(v.portrait->GetSprite()->name, "portrait/afan");
+    EXPECT_EQ(v.portraitInitial->Text(), "") << "no letter over a portrait";
     EXPECT_EQ(v.Current(), v.lineText);
     g.StepUntilShot(2);
     g.Step();

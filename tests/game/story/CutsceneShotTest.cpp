@@ -1,7 +1,8 @@
 // A real frame of a cutscene shot under SDL's offscreen GL driver: the
-// colony raft set piece on the open sea, the letterbox bars, and a line of
-// dialogue half typed. Kept as docs/cutscene.png. Skipped with a message
-// when no GL 3.3 context can be made here.
+// pirate captain's close-up on his deck from the black-flag chapter of the
+// shipped story, the letterbox bars, the skip button, and his line half
+// typed beside his painted portrait. Kept as docs/cutscene.png. Skipped with
+// a message when no GL 3.3 context can be made here.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,12 +13,14 @@
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageRGBA.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/Button.h"
 
 namespace test {
 namespace {
 
-TEST(CutsceneShot, ALetterboxedShotOverTheColonyRaft) {
+TEST(CutsceneShot, TheCaptainsCloseUpOnHisDeck) {
     constexpr int kW = 1280, kH = 720;
     std::string why;
     auto gl = engine::OffscreenGL::Create(kW, kH, &why);
@@ -29,18 +32,12 @@ TEST(CutsceneShot, ALetterboxedShotOverTheColonyRaft) {
     StoryGame g;
     g.Boot();
     g.Begin();
-    game::CutsceneShot shot = StoryGame::Shot("大家快来看！远处好像有一座漂浮的城市……我们得做好准备。", "xiaoman", 6.0f);
-    shot.stage = "raft_colony";
-    shot.camFrom = {6.5f, 4.2f, -9.0f};
-    shot.camTo = {5.5f, 3.6f, -8.0f};
-    shot.lookFrom = {0, 1.0f, 0};
-    shot.lookTo = {0, 1.2f, 0};
-    shot.fov = 40;
-    shot.mood = game::CutsceneMood::Dawn;
-    g.Story().library.chapters.push_back(StoryGame::Chapter("shot", 5, {shot}));
-    ASSERT_TRUE(g.Story().PlayById("shot", {}));
-    g.StepSeconds(0.6f + 1.2f);  // past the fade-in, the line half typed
-    ASSERT_EQ(g.Story().ShotIndex(), 0);
+    ASSERT_TRUE(g.Story().PlayById("ch4", {}));
+    g.Step();
+    g.StepUntilShot(1);
+    ASSERT_EQ(g.Story().ShotIndex(), 1);
+    ASSERT_EQ(g.Story().Library().FindChapter("ch4")->cutscene->shots[1].speaker, "iron_beard");
+    g.StepSeconds(1.0f);  // the line half typed
     ASSERT_LT(g.View().FadeAlpha(), 0.01f);
 
     game::OceanWaves::PushToShaders();
@@ -59,6 +56,15 @@ TEST(CutsceneShot, ALetterboxedShotOverTheColonyRaft) {
     }
     frame.Pixel(kW / 2, kH / 3, px);
     EXPECT_GT(px[0] + px[1] + px[2], 60) << "the picture shows between the bars";
+    // The skip button's light caption shows in the top bar.
+    const engine::UIRect skip = g.View().skipButton->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    int light = 0;
+    for (int y = static_cast<int>(skip.y); y < static_cast<int>(skip.y + skip.height); y += 2)
+        for (int x = static_cast<int>(skip.x); x < static_cast<int>(skip.x + skip.width); x += 2) {
+            frame.Pixel(x, kH - 1 - y, px);
+            light += px[0] > 200 && px[1] > 200 && px[2] > 200;
+        }
+    EXPECT_GT(light, 20) << "skip caption";
     engine::RenderQuality::Reset();
 }
 
