@@ -63,8 +63,9 @@ const Sprite* Sprites::Get(const std::string& name) {
 namespace {
 
 // Cells of a 16 x 16 grid whose texels, one texel around included (what
-// bilinear filtering reads), all have zero alpha. Cells on the sprite's
-// edge never count: their filtering neighbours lie in the atlas.
+// bilinear filtering reads), all have zero alpha. Past the sprite's edge
+// filtering reads the atlas's clear one-pixel gutter, so edge cells count
+// too (the corners of a round picture).
 void MarkClearCells(Sprite& s, const uint8_t* rgba) {
     s.clearCells.clear();
     s.clearCellsX = s.clearCellsY = 0;
@@ -72,10 +73,10 @@ void MarkClearCells(Sprite& s, const uint8_t* rgba) {
     if (s.width < kCells * 4 || s.height < kCells * 4) return;
     std::vector<uint8_t> cells(kCells * kCells, 0);
     bool any = false;
-    for (int cy = 1; cy < kCells - 1; ++cy)
-        for (int cx = 1; cx < kCells - 1; ++cx) {
-            const int x0 = cx * s.width / kCells - 1, x1 = (cx + 1) * s.width / kCells + 1;
-            const int y0 = cy * s.height / kCells - 1, y1 = (cy + 1) * s.height / kCells + 1;
+    for (int cy = 0; cy < kCells; ++cy)
+        for (int cx = 0; cx < kCells; ++cx) {
+            const int x0 = std::max(cx * s.width / kCells - 1, 0), x1 = std::min((cx + 1) * s.width / kCells + 1, s.width);
+            const int y0 = std::max(cy * s.height / kCells - 1, 0), y1 = std::min((cy + 1) * s.height / kCells + 1, s.height);
             bool clear = true;
             for (int y = y0; y < y1 && clear; ++y)
                 for (int x = x0; x < x1; ++x)

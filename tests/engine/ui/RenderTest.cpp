@@ -187,7 +187,21 @@ TEST_F(UITest, ASpriteWithAClearMiddleIsDrawnAsTheRingThatShows) {
     ASSERT_EQ(ringSprite->clearCells.size(), static_cast<size_t>(ringSprite->clearCellsX * ringSprite->clearCellsY));
     const int mid = ringSprite->clearCellsY / 2 * ringSprite->clearCellsX + ringSprite->clearCellsX / 2;
     EXPECT_EQ(ringSprite->clearCells[static_cast<size_t>(mid)], 1);
-    EXPECT_EQ(ringSprite->clearCells[0], 0);  // edge cells always draw
+    EXPECT_EQ(ringSprite->clearCells[0], 0);  // the ring's corner
+
+    // A round picture's clear corners count too: the atlas keeps a clear
+    // pixel around each sprite, which is what filtering reads past the edge.
+    std::vector<uint8_t> disc(n * n * 4, 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            if (dx * dx + dy * dy > 1.0f) disc[(y * n + x) * 4 + 3] = 0;
+        }
+    const Sprite* discSprite = Sprites::Register("test/disc", n, n, disc.data());
+    ASSERT_NE(discSprite, nullptr);
+    ASSERT_FALSE(discSprite->clearCells.empty());
+    EXPECT_EQ(discSprite->clearCells[0], 1);
+    EXPECT_EQ(discSprite->clearCells[static_cast<size_t>(mid)], 0);
 
     GameObject* canvas = MakeCanvas();
     UIScreen::SetSize({400, 400});
@@ -206,6 +220,12 @@ TEST_F(UITest, ASpriteWithAClearMiddleIsDrawnAsTheRingThatShows) {
     EXPECT_TRUE(Lit(*d, 110, 110));   // a corner
     EXPECT_FALSE(Lit(*d, 200, 200));  // the clear middle
     EXPECT_FALSE(Lit(*d, 200, 150));
+    img->SetSprite("test/disc");
+    d = Draw(scene);
+    EXPECT_LT(CoveredArea(UISystem::LastDrawList()), 0.95 * full);
+    EXPECT_TRUE(Lit(*d, 200, 200));
+    EXPECT_TRUE(Lit(*d, 200, 104));
+    EXPECT_FALSE(Lit(*d, 102, 102));
 }
 
 TEST_F(UITest, SlicedSpritesKeepTheirCornersAndGroupsAndMasksApply) {
