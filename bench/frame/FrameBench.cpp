@@ -118,6 +118,7 @@ struct Row {
     double cpu = 0;  // process CPU ms per frame (mean)
     int64_t triangles = 0, shadowTriangles = 0;
     int drawCalls = 0, uiLists = 0, items = 0, culled = 0, patches = 0;
+    float uiScreens = 0;  // overlay area blended, in window areas
 };
 
 // --- The yardstick ---------------------------------------------------------------
@@ -232,6 +233,7 @@ public:
             r.shadowTriangles = std::max(r.shadowTriangles, st.shadowTriangles);
             r.drawCalls = std::max(r.drawCalls, st.drawCalls);
             r.uiLists = std::max(r.uiLists, st.drawCommands2D);
+            r.uiScreens = std::max(r.uiScreens, st.overlayScreens2D);
             r.items = std::max(r.items, st.meshItems);
             r.culled = std::max(r.culled, st.culled);
             r.patches = std::max(r.patches, st.oceanPatches);
@@ -397,18 +399,18 @@ void Apply(game::GraphicsOptions::Preset p) {
 // --- Output ------------------------------------------------------------------------------
 
 void PrintRows(const std::vector<Row>& rows, double yard) {
-    std::printf("\n%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %7s | %8s %7s %6s %5s\n", "state", "preset", "frame ms",
-                "x yard", "logic ms", "submit ms", "logic+frame", "cpu ms", "tris", "shadow", "draws", "ui");
-    std::printf("%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %7s | %8s %7s %6s %5s\n", "", "", "med / p90", "", "med / p90",
-                "med / p90", "med / p90", "all thr", "", "tris", "3D", "draws");
+    std::printf("\n%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %7s | %8s %7s %6s %5s %5s\n", "state", "preset", "frame ms",
+                "x yard", "logic ms", "submit ms", "logic+frame", "cpu ms", "tris", "shadow", "draws", "ui", "ui");
+    std::printf("%-10s %-10s | %-13s %6s | %-13s | %-13s | %-13s | %7s | %8s %7s %6s %5s %5s\n", "", "", "med / p90", "", "med / p90",
+                "med / p90", "med / p90", "all thr", "", "tris", "3D", "draws", "scrns");
     std::printf("%s\n", std::string(150, '-').c_str());
     for (const Row& r : rows) {
         char ratio[16] = "-";
         if (yard > 0) std::snprintf(ratio, sizeof ratio, "%.2f", r.frame.median / yard);
-        std::printf("%-10s %-10s | %6.1f %6.1f %6s | %6.2f %6.2f | %6.1f %6.1f | %6.1f %6.1f | %7.1f | %8lld %7lld %6d %5d\n",
+        std::printf("%-10s %-10s | %6.1f %6.1f %6s | %6.2f %6.2f | %6.1f %6.1f | %6.1f %6.1f | %7.1f | %8lld %7lld %6d %5d %5.2f\n",
                     r.state.c_str(), r.preset.c_str(), r.frame.median, r.frame.p90, ratio, r.logic.median, r.logic.p90,
                     r.submit.median, r.submit.p90, r.total.median, r.total.p90, r.cpu, static_cast<long long>(r.triangles),
-                    static_cast<long long>(r.shadowTriangles), r.drawCalls, r.uiLists);
+                    static_cast<long long>(r.shadowTriangles), r.drawCalls, r.uiLists, r.uiScreens);
     }
 }
 

@@ -232,6 +232,7 @@ struct GLRenderBackend::Impl {
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     std::vector<DrawList2D> overlay;  // copies, capacity kept
     size_t overlayCount = 0;
+    double overlayArea = 0;  // pixels the kept overlay triangles cover
 
     std::vector<GLuint> textures;  // index = TextureId; 0 = white
     std::vector<PixelFormat> textureFormats;
@@ -529,6 +530,7 @@ void GLRenderBackend::Impl::EnsureTargets(int sw, int sh, int samples, int w, in
 void GLRenderBackend::RenderScene(const Scene& scene, int width, int height) {
     Impl& d = *impl_;
     d.overlayCount = 0;
+    d.overlayArea = 0;
     if (!d.ready || width <= 0 || height <= 0) return;
     d.lastScene = &scene;
     RenderCollector::Collect(scene, width, height, list_);
@@ -886,6 +888,8 @@ void GLRenderBackend::FinishFrame() {
     int commands = 0;
     for (size_t i = 0; i < d.overlayCount; ++i) commands += static_cast<int>(d.overlay[i].commands.size());
     list_.stats.drawCommands2D = commands;
+    list_.stats.overlayScreens2D =
+        d.frameW > 0 && d.frameH > 0 ? static_cast<float>(d.overlayArea / (static_cast<double>(d.frameW) * d.frameH)) : 0.0f;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
     glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1012,6 +1016,10 @@ void GLRenderBackend::SubmitDrawList(const DrawList2D& list) {
                 list.vertices[e].a <= 0.0f)
                 continue;
             copy.indices.insert(copy.indices.end(), {a, b, e});
+            if (a < nv && b < nv && e < nv) {
+                const Vertex2D &p = list.vertices[a], &q = list.vertices[b], &t = list.vertices[e];
+                d.overlayArea += 0.5 * std::abs(static_cast<double>((q.x - p.x) * (t.y - p.y) - (t.x - p.x) * (q.y - p.y)));
+            }
         }
         out.indexCount = static_cast<decltype(out.indexCount)>(copy.indices.size() - out.firstIndex);
         copy.commands.push_back(out);

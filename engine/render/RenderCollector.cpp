@@ -18,11 +18,17 @@ const Material& DefaultMaterial() {
     return m;
 }
 
+// Same mesh and material together (one instanced draw), nearest first
+// within a batch.
 bool BatchLess(const DrawItem& a, const DrawItem& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.material < b.material;
+    if (a.material != b.material) return a.material < b.material;
+    return a.distance < b.distance;
 }
 
+// Batches are drawn nearest first (by their nearest item): what is hidden
+// behind nearer geometry then fails the depth test before it is shaded,
+// which is most of the cost on a software rasteriser.
 void MakeBatches(std::vector<DrawItem>& items, std::vector<DrawBatch>& batches) {
     std::sort(items.begin(), items.end(), BatchLess);
     batches.clear();
@@ -32,6 +38,8 @@ void MakeBatches(std::vector<DrawItem>& items, std::vector<DrawBatch>& batches) 
             batches.push_back({i, 0});
         ++batches.back().count;
     }
+    std::stable_sort(batches.begin(), batches.end(),
+                     [&items](const DrawBatch& a, const DrawBatch& b) { return items[a.first].distance < items[b.first].distance; });
 }
 
 // Orthographic light box of half size r around centre, snapped to shadow

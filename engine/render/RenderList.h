@@ -51,6 +51,7 @@ struct FrameStats {
     int dynamicTriangles = 0;
     int drawLists2D = 0;
     int drawCommands2D = 0;
+    float overlayScreens2D = 0;  // overlay area blended, in window areas (overdraw)
     int frames = 0;
 };
 

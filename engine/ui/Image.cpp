@@ -64,8 +64,45 @@ void Image::EmitSprite(UIMeshBuilder& mb, const UIDrawContext& ctx, const glm::v
             }
         return;
     }
+    if (!sprite_->clearCells.empty()) {
+        EmitAroundClearCells(mb, r, reg.uv, vtx);
+        return;
+    }
     mb.Quad(vtx(r.XMin(), r.YMin(), reg.uv.x, reg.uv.w), vtx(r.XMin(), r.YMax(), reg.uv.x, reg.uv.y),
             vtx(r.XMax(), r.YMax(), reg.uv.z, reg.uv.y), vtx(r.XMax(), r.YMin(), reg.uv.z, reg.uv.w));
+}
+
+// The sprite's rectangle less its wholly transparent cells: each row of
+// cells as runs of visible cells, equal neighbouring rows merged, with the
+// texture coordinates the whole quad would give there, so the picture is
+// the same and the empty middle is not blended.
+template <class Vtx>
+void Image::EmitAroundClearCells(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& uv, const Vtx& vtx) {
+    const int nx = sprite_->clearCellsX, ny = sprite_->clearCellsY;
+    auto xAt = [&](int i) { return r.XMin() + r.width * static_cast<float>(i) / static_cast<float>(nx); };
+    auto uAt = [&](int i) { return uv.x + (uv.z - uv.x) * static_cast<float>(i) / static_cast<float>(nx); };
+    // Row j counts from the top: y falls and v rises with it.
+    auto yAt = [&](int j) { return r.YMax() - r.height * static_cast<float>(j) / static_cast<float>(ny); };
+    auto vAt = [&](int j) { return uv.y + (uv.w - uv.y) * static_cast<float>(j) / static_cast<float>(ny); };
+    const uint8_t* cells = sprite_->clearCells.data();
+    auto sameRow = [&](int a, int b) { return std::equal(cells + a * nx, cells + (a + 1) * nx, cells + b * nx); };
+    for (int j = 0; j < ny;) {
+        int j1 = j + 1;
+        while (j1 < ny && sameRow(j, j1)) ++j1;
+        const uint8_t* row = cells + j * nx;
+        for (int i = 0; i < nx;) {
+            if (row[i]) {
+                ++i;
+                continue;
+            }
+            int i1 = i + 1;
+            while (i1 < nx && !row[i1]) ++i1;
+            mb.Quad(vtx(xAt(i), yAt(j1), uAt(i), vAt(j1)), vtx(xAt(i), yAt(j), uAt(i), vAt(j)),
+                    vtx(xAt(i1), yAt(j), uAt(i1), vAt(j)), vtx(xAt(i1), yAt(j1), uAt(i1), vAt(j1)));
+            i = i1;
+        }
+        j = j1;
+    }
 }
 
 void Image::EmitShape(UIMeshBuilder& mb, const UIDrawContext& ctx, const glm::vec4& color) {

@@ -72,6 +72,8 @@ public:
 private:
     void EmitShape(UIMeshBuilder& mb, const UIDrawContext& ctx, const glm::vec4& color);
     void EmitSprite(UIMeshBuilder& mb, const UIDrawContext& ctx, const glm::vec4& color);
+    template <class Vtx>
+    void EmitAroundClearCells(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& uv, const Vtx& vtx);
 
     const Sprite* sprite_ = nullptr;
     Type type_ = Type::Simple;

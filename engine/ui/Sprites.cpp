@@ -60,6 +60,40 @@ const Sprite* Sprites::Get(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+
+// Cells of a 16 x 16 grid whose texels, one texel around included (what
+// bilinear filtering reads), all have zero alpha. Past the sprite's edge
+// filtering reads the atlas's clear one-pixel gutter, so edge cells count
+// too (the corners of a round picture).
+void MarkClearCells(Sprite& s, const uint8_t* rgba) {
+    s.clearCells.clear();
+    s.clearCellsX = s.clearCellsY = 0;
+    constexpr int kCells = 16;
+    if (s.width < kCells * 4 || s.height < kCells * 4) return;
+    std::vector<uint8_t> cells(kCells * kCells, 0);
+    bool any = false;
+    for (int cy = 0; cy < kCells; ++cy)
+        for (int cx = 0; cx < kCells; ++cx) {
+            const int x0 = std::max(cx * s.width / kCells - 1, 0), x1 = std::min((cx + 1) * s.width / kCells + 1, s.width);
+            const int y0 = std::max(cy * s.height / kCells - 1, 0), y1 = std::min((cy + 1) * s.height / kCells + 1, s.height);
+            bool clear = true;
+            for (int y = y0; y < y1 && clear; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (rgba[(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4 + 3] != 0) {
+                        clear = false;
+                        break;
+                    }
+            cells[static_cast<size_t>(cy * kCells + cx)] = clear ? 1 : 0;
+            any = any || clear;
+        }
+    if (!any) return;
+    s.clearCellsX = s.clearCellsY = kCells;
+    s.clearCells = std::move(cells);
+}
+
+}  // namespace
+
 const Sprite* Sprites::Register(const std::string& name, int width, int height, const uint8_t* rgba, glm::vec4 border) {
     Registry& r = R();
     AtlasRegion region;
@@ -73,6 +107,7 @@ const Sprite* Sprites::Register(const std::string& name, int width, int height, 
     slot->height = height;
     slot->border = border;
     slot->region = region;
+    MarkClearCells(*slot, rgba);
     return slot.get();
 }
 

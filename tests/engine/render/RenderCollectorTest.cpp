@@ -172,6 +172,23 @@ TEST_F(RenderCollectorTest, SharedMeshAndMaterialBatchIntoOneDraw) {
     EXPECT_EQ(f.stats.triangles, 105 * 12);
 }
 
+TEST_F(RenderCollectorTest, OpaqueBatchesAndTheirInstancesComeNearestFirst) {
+    // Far material batch added first; the near one must still draw first so
+    // what it hides fails the depth test unshaded.
+    auto nearMat = Material::Create({0, 1, 0, 1});
+    AddBox({0, 0, 30});
+    AddBox({0, 0, 12});
+    AddBox({0, 0, 20});
+    AddBox({1, 0, 4}, nullptr, nearMat);
+    AddBox({-1, 0, 2}, nullptr, nearMat);
+    const RenderList& f = Frame();
+    ASSERT_EQ(f.opaqueBatches.size(), 2u);
+    EXPECT_EQ(f.opaque[f.opaqueBatches[0].first].material, nearMat.get());
+    for (const DrawBatch& b : f.opaqueBatches)
+        for (uint32_t i = b.first + 1; i < b.first + b.count; ++i) EXPECT_LE(f.opaque[i - 1].distance, f.opaque[i].distance);
+    EXPECT_LT(f.opaque[f.opaqueBatches[0].first].distance, f.opaque[f.opaqueBatches[1].first].distance);
+}
+
 TEST_F(RenderCollectorTest, TransparentItemsSortBackToFront) {
     auto glass = Material::Create({1, 1, 1, 0.5f}, true);
     AddBox({0, 0, 0}, nullptr, glass);

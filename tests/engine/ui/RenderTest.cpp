@@ -2,7 +2,9 @@
 #include "engine/core/Files.h"
 
 #include "UITestScene.h"
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -197,6 +199,77 @@ TEST_F(UITest, OutlinesAreRingsThatLeaveTheFillAlone) {
             EXPECT_NEAR(d->Pixel(102, 102).z, 1.0f, 0.05f);
         }
     }
+}
+
+namespace {
+
+// Pixels the draw list's triangles cover (canvas units are pixels here).
+double CoveredArea(const DrawList2D& l) {
+    double a = 0;
+    for (size_t i = 0; i + 2 < l.indices.size(); i += 3) {
+        const Vertex2D &p = l.vertices[l.indices[i]], &q = l.vertices[l.indices[i + 1]], &t = l.vertices[l.indices[i + 2]];
+        a += 0.5 * std::abs(static_cast<double>((q.x - p.x) * (t.y - p.y) - (t.x - p.x) * (q.y - p.y)));
+    }
+    return a;
+}
+
+}  // namespace
+
+TEST_F(UITest, ASpriteWithAClearMiddleIsDrawnAsTheRingThatShows) {
+    const int n = 128;
+    std::vector<uint8_t> ring(n * n * 4, 255), solid(n * n * 4, 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            if (dx * dx + dy * dy < 0.36f) ring[(y * n + x) * 4 + 3] = 0;
+        }
+    const Sprite* ringSprite = Sprites::Register("test/ring", n, n, ring.data());
+    const Sprite* solidSprite = Sprites::Register("test/solid", n, n, solid.data());
+    ASSERT_NE(ringSprite, nullptr);
+    ASSERT_NE(solidSprite, nullptr);
+    EXPECT_TRUE(solidSprite->clearCells.empty());
+    ASSERT_EQ(ringSprite->clearCells.size(), static_cast<size_t>(ringSprite->clearCellsX * ringSprite->clearCellsY));
+    const int mid = ringSprite->clearCellsY / 2 * ringSprite->clearCellsX + ringSprite->clearCellsX / 2;
+    EXPECT_EQ(ringSprite->clearCells[static_cast<size_t>(mid)], 1);
+    EXPECT_EQ(ringSprite->clearCells[0], 0);  // the ring's corner
+
+    // A round picture's clear corners count too: the atlas keeps a clear
+    // pixel around each sprite, which is what filtering reads past the edge.
+    std::vector<uint8_t> disc(n * n * 4, 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            if (dx * dx + dy * dy > 1.0f) disc[(y * n + x) * 4 + 3] = 0;
+        }
+    const Sprite* discSprite = Sprites::Register("test/disc", n, n, disc.data());
+    ASSERT_NE(discSprite, nullptr);
+    ASSERT_FALSE(discSprite->clearCells.empty());
+    EXPECT_EQ(discSprite->clearCells[0], 1);
+    EXPECT_EQ(discSprite->clearCells[static_cast<size_t>(mid)], 0);
+
+    GameObject* canvas = MakeCanvas();
+    UIScreen::SetSize({400, 400});
+    Image* img = MakeBox(*canvas, "Ring", 100, 100, 200, 200);
+    img->SetSprite("test/solid");
+    auto d = Draw(scene);
+    const double full = CoveredArea(UISystem::LastDrawList());
+    EXPECT_NEAR(full, 200.0 * 200.0, 1.0);
+    img->SetSprite("test/ring");
+    d = Draw(scene);
+    const double ringArea = CoveredArea(UISystem::LastDrawList());
+    EXPECT_LT(ringArea, 0.85 * full);
+    EXPECT_GT(ringArea, 0.55 * full);
+    EXPECT_TRUE(Lit(*d, 104, 200));   // the ring near each edge
+    EXPECT_TRUE(Lit(*d, 200, 296));
+    EXPECT_TRUE(Lit(*d, 110, 110));   // a corner
+    EXPECT_FALSE(Lit(*d, 200, 200));  // the clear middle
+    EXPECT_FALSE(Lit(*d, 200, 150));
+    img->SetSprite("test/disc");
+    d = Draw(scene);
+    EXPECT_LT(CoveredArea(UISystem::LastDrawList()), 0.95 * full);
+    EXPECT_TRUE(Lit(*d, 200, 200));
+    EXPECT_TRUE(Lit(*d, 200, 104));
+    EXPECT_FALSE(Lit(*d, 102, 102));
 }
 
 TEST_F(UITest, SlicedSpritesKeepTheirCornersAndGroupsAndMasksApply) {
