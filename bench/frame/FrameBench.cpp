@@ -49,9 +49,9 @@
 #include "Core/TutorialController.h"
 #include "Core/WeatherDirector.h"
 #include "DevTools/AutoPlayer.h"
+#include "DevTools/CityBuilder.h"
 #include "Floating/FloatingSpawner.h"
 #include "Raft/RaftGrid.h"
-#include "Raft/RaftLinks.h"
 #include "Scene/GameScene.h"
 #include "Story/StoryManager.h"
 #include "Survivors/SurvivorManager.h"
@@ -266,7 +266,6 @@ private:
 
 game::GameManager& Hub() { return *game::GameManager::I(); }
 
-bool raftLinkFilled = false;
 
 // --- The states ----------------------------------------------------------------------
 
@@ -304,72 +303,26 @@ void GrowLateGame(Bench& b) {
         engine::Log::Error("[FrameBench] no automation runner, raft or build mode: the late-game state is not built");
         return;
     }
-    if (hub.Research())
-        for (const auto& t : hub.Config().techs) hub.Research()->Grant(t.get());
-    // Upper storeys ask the raft's research link; a scene that leaves it
-    // empty never offers them, so the benchmark fills it and says so.
-    if (!game::RaftLinks::I().ResearchExists() && hub.Research()) {
-        std::fprintf(stderr, "  note: the raft's research link is empty in this scene; filled from the research manager\n");
-        game::RaftLinks::I().hasTech = [](game::TechFeature f) {
-            return game::GameManager::I() && game::GameManager::I()->Research() && game::GameManager::I()->Research()->Has(f);
-        };
-        raftLinkFilled = true;
-    }
-    ap->GrantMaterials(5000);
-
-    // Ground tiles to the last raft level.
-    {
-        engine::Task<> grow = ap->GrowToMax();
-        for (int i = 0; i < 2000 && !grow.IsDone(); ++i) b.Step(1);
-    }
+    // The tours' city builder: every tech, ground tiles to the last raft
+    // level, the trailer's city, then plates on storeys 1..3 up to about
+    // 300 in all and buildings of every kind up to 120.
+    game::CityBuilder city(hub);
+    city.GrantAllTechs();
+    city.GrantMaterials(5000);
+    city.GrowToMax();
     SkipStories(b);
+    city.BuildCity();
     game::RaftGrid& raft = *hub.Raft();
-    game::BuildController& build = *hub.Build();
-
-    // The tower, raised so every storey can take plates.
-    if (game::Building* tower = ap->Place("tower", 0, true)) {
-        for (int i = 0; i < 10 && !tower->IsMaxLevel(); ++i) {
-            hub.Bank().Add(tower->UpgradeCost());
-            for (const auto& a : tower->UpgradeItems())
-                if (a.item) hub.Inventory().Add(a.item, a.amount, true);
-            if (!tower->TryUpgrade()) break;
-        }
-    }
-
-    // Plates on storeys 1..3 until about 300 in all.
     for (int layer = 1; layer <= 3; ++layer) {
-        const int goal = std::max(0, (300 - raft.TileCount()) / (4 - layer));
-        for (int n = 0, tries = 0; n < goal && tries < goal * 3; ++tries) {
-            std::vector<glm::ivec2> frontier = raft.FloorFrontier(layer);
-            if (frontier.empty()) break;
-            std::sort(frontier.begin(), frontier.end(),
-                      [](const glm::ivec2& a, const glm::ivec2& c) { return a.x * a.x + a.y * a.y < c.x * c.x + c.y * c.y; });
-            hub.Bank().Add(build.FloorCost(layer));
-            for (const auto& a : build.FloorItems(layer))
-                if (a.item) hub.Inventory().Add(a.item, a.amount, true);
-            build.EnterExpand(layer);
-            if (build.Execute(frontier.front(), layer)) ++n;
-            build.Exit(true);
-        }
+        city.AddPlates(layer, std::max(0, (300 - raft.TileCount()) / (4 - layer)));
         b.Step(2);
     }
-
-    // 120 buildings of many kinds, on every storey.
-    static const char* kKinds[] = {"tent",     "planter",  "sawmill",   "fishing",     "recycler", "workshop",
-                                   "kitchen",  "apartment", "greenhouse", "harpoon",    "cannon",   "watchtower",
-                                   "market",   "smelter",  "wind_turbine", "lantern",   "flower_bed", "statue",
-                                   "research_lab", "clinic", "electronics", "biofuel", "concrete_mixer", "sky_garden"};
-    for (int i = 0, misses = 0; raft.Buildings().size() < 120 && misses < 200; ++i) {
-        const int layer = i % 4;
-        const char* id = kKinds[static_cast<size_t>(i) % std::size(kKinds)];
-        if (!ap->Place(id, layer, i % 2 == 0)) ++misses;
-        if (i % 10 == 0) b.Step(1);
-    }
+    city.FillBuildings(120);
+    city.ExitBuild();
     b.Step(10);
 
     // Survivors, salvage, enemies and a storm.
-    if (hub.Survivors())
-        for (int i = 0; i < 200 && hub.Survivors()->Count() < 40; ++i) hub.Survivors()->TryRescue(ap->HandPosition());
+    city.Rescue(40, ap->HandPosition());
     ap->SpawnFlotsam(std::max(0, 60 - static_cast<int>(SalvageCount())), 6);
     if (hub.Enemies()) {
         hub.Enemies()->SpawnPirate();
@@ -565,7 +518,6 @@ int main(int argc, char** argv) {
         std::printf("yardstick: not run (%s)\n", yardstick.empty() ? "no path" : yardstick.c_str());
     }
     std::printf("%s\n", lateCounts.c_str());
-    if (raftLinkFilled) std::printf("note: the scene left the raft's research link empty; the benchmark filled it for the storeys\n");
     std::printf("frame = render + glFinish; logic = everything before rendering; submit = render calls until they return;\n"
                 "cpu = CPU time of all threads per frame (the rasteriser's work, steadier than the wall clock on a busy machine)\n");
     PrintRows(rows, yard);
