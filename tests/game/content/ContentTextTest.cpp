@@ -95,14 +95,17 @@ TEST(ContentText, OnlyCommonCharactersAndBalancedTags) {
 }
 
 // The font fontconfig picks for simplified Chinese, as the UI's text does.
+// A configuration of its own, released after, so the process-wide one the
+// font library keeps is left alone.
 std::string ChineseFontFile(int& index) {
     std::string file;
-    if (!FcInit()) return file;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return file;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPattern* match = FcFontMatch(config, pat, &result);
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
         file = reinterpret_cast<const char*>(path);
@@ -110,6 +113,7 @@ std::string ChineseFontFile(int& index) {
     }
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pat);
+    FcConfigDestroy(config);
     return file;
 }
 

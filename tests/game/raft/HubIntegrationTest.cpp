@@ -8,6 +8,8 @@
 #include "Raft/RaftGrid.h"
 #include "Raft/RaftLinks.h"
 #include "Raft/RaftTile.h"
+#include "Survivors/Survivor.h"
+#include "Survivors/SurvivorManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -66,7 +68,13 @@ TEST(RaftInTheGame, TheWorkerMarkerShowsOnceTheGameHasStarted) {
     g.Hub().BeginGameplay();
     g.Step();
     EXPECT_TRUE(mill->needWorkerIcon->ActiveSelf());
-    mill->SetWorker(reinterpret_cast<game::Survivor*>(&g));  // an opaque handle is enough here
+    // A real castaway takes the job: the roster asks its worker whether it
+    // is at work, so a stand-in pointer will not do.
+    ASSERT_NE(g.Hub().Survivors(), nullptr);
+    ASSERT_TRUE(g.Hub().Survivors()->TryRescue(glm::vec3(0.0f)));
+    auto* worker = g.Scene().FindObjectOfType<game::Survivor>();
+    ASSERT_NE(worker, nullptr);
+    mill->SetWorker(worker);
     g.Step();
     EXPECT_FALSE(mill->needWorkerIcon->ActiveSelf());
 }
