@@ -58,8 +58,9 @@ void RaftGrid::Build(SaveData& save) {
     buildings_.clear();
     unrestored_.clear();
 
-    // 3. The current raft level's deck look.
-    skin_ = RaftLinks::I().LevelTileSkin();
+    // 3. The current raft level's deck look (a grid built without the hub
+    // keeps the skin it was given).
+    if (const std::optional<int> skin = RaftLinks::I().LevelTileSkin()) skin_ = *skin;
 
     // 4–5. Ground tiles, then plates, in saved order (no support test).
     // A save is trusted only as far as play could have brought it: a

@@ -15,9 +15,8 @@ RaftLinks& RaftLinks::I() {
 void RaftLinks::Reset() { I() = RaftLinks(); }
 
 // Raise kSlotCount and list the slot below when adding one (the stand-ins
-// take the room of three pointers and the tile skin).
-static_assert(sizeof(RaftLinks) ==
-              RaftLinks::kSlotCount * sizeof(std::function<void()>) + 3 * sizeof(void*) + alignof(std::function<void()>));
+// take the room of three pointers).
+static_assert(sizeof(RaftLinks) == RaftLinks::kSlotCount * sizeof(std::function<void()>) + 3 * sizeof(void*));
 
 std::vector<LinkSlot> RaftLinks::Slots() const {
     LinkSlotList l("RaftLinks");
@@ -64,9 +63,9 @@ float RaftLinks::RelicBonus(RelicStat stat) const {
     return 0.0f;
 }
 
-int RaftLinks::LevelTileSkin() const {
+std::optional<int> RaftLinks::LevelTileSkin() const {
     if (GameManager* hub = GameManager::I(); hub && hub->HasSave()) return hub->LevelData().tileSkin;
-    return levelTileSkin;
+    return std::nullopt;
 }
 
 bool RaftLinks::Started() const {

@@ -13,7 +13,9 @@
 // The hub (GameManager::I()) is asked first for the configuration, bank,
 // inventory and the current raft level's tile skin; the `config`, `bank`
 // and `inventory` pointers here stand in for it only while no hub exists
-// (tests and tools that build a raft without the game scene).
+// (tests and tools that build a raft without the game scene). Without a
+// hub there is no raft level, so the grid keeps the skin it was given
+// (RaftGrid::ApplySkin).
 
 #include <functional>
 #include <optional>
@@ -43,7 +45,6 @@ public:
     const GameConfig* config = nullptr;  // null: code defaults
     ResourceBank* bank = nullptr;        // null: nothing can be paid
     Inventory* inventory = nullptr;      // null: only "no items" is held
-    int levelTileSkin = 0;               // deck look of the current raft level
 
     // --- Research ----------------------------------------------------------
     // Stand-in for ResearchManager.Has while no hub's research manager
@@ -75,8 +76,9 @@ public:
     bool ResearchExists() const;
     // Summed relic bonus through the hub's relic link; 0 without one.
     float RelicBonus(RelicStat stat) const;
-    // Tile skin of the current raft level (the hub's LevelData()).
-    int LevelTileSkin() const;
+    // Tile skin of the current raft level (the hub's LevelData()); none
+    // without a hub that has a save.
+    std::optional<int> LevelTileSkin() const;
     // GameManager.Started; false without a hub.
     bool Started() const;
 };

@@ -101,7 +101,6 @@ TEST(CityScreenshot, ALateGameCityWithVariedDecksAndStoreys) {
             if ((f.x + 2 * f.y + f.z) % 3 == 0) save.buildings.push_back({f.x, f.y, upper[m++ % 5], 1 + m % 2, f.z, ""});
         save.buildings.push_back({0, 0, "tower", 5, 3, ""});
         grid->ApplySkin(5, false);
-        game::RaftLinks::I().levelTileSkin = 5;
         grid->Build(save);
         EXPECT_GT(grid->TileCount(), 250);
         EXPECT_GT(grid->Buildings().size(), 90u);

@@ -89,7 +89,6 @@ TEST(RaftScreenshot, FiveByFiveRaftWithASecondStorey) {
             {2, -1, "harbor", 1, 0, ""},
         };
         grid->ApplySkin(2, false);
-        game::RaftLinks::I().levelTileSkin = 2;
         grid->Build(save);
         EXPECT_EQ(grid->Buildings().size(), save.buildings.size());
         EXPECT_EQ(grid->TileCount(), 29);
