@@ -9,68 +9,28 @@
 #include <set>
 #include <string>
 
-#include "Buildings/BuildingFactory.h"
 #include "Core/SaveData.h"
-#include "Data/GameConfig.h"
-#include "Ocean/OceanWaves.h"
+#include "RaftPictureStage.h"
 #include "Raft/RaftGrid.h"
-#include "Raft/RaftLinks.h"
 #include "Raft/RaftModels.h"
 #include "Raft/RaftTile.h"
-#include "Util/Tween.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
-#include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/OffscreenGL.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageRGBA.h"
-#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/OceanSurface.h"
-#include "engine/render/RenderQuality.h"
-#include "engine/render/RenderSettings.h"
 
 namespace {
 
 constexpr int kW = 1280, kH = 720;
 
 TEST(CityScreenshot, ALateGameCityWithVariedDecksAndStoreys) {
+    test::RaftPictureStage stage(kW, kH, 20.0f);
+    if (!stage.SkipReason().empty()) GTEST_SKIP() << stage.SkipReason();
+    ASSERT_TRUE(stage.loadProblem.empty()) << stage.loadProblem;
     std::string why;
-    auto gl = engine::OffscreenGL::Create(kW, kH, &why);
-    if (!gl) GTEST_SKIP() << "no GL 3.3 context: " << why;
-    engine::GLRenderBackend backend;
-    if (!backend.Init(&why)) GTEST_SKIP() << "renderer set-up failed: " << why;
-
-    std::vector<std::string> problems;
-    game::GameConfig config = game::GameConfig::Load(BRINEVALE_DATA_DIR, &problems);
-    ASSERT_NE(config.GetBuilding("tent"), nullptr) << (problems.empty() ? "" : problems.front());
-    game::RaftLinks::Reset();
-    game::BuildingFactory::ResetRegistry();
-    game::RaftLinks::I().config = &config;
-    game::RaftLinks::I().hasTech = [](game::TechFeature) { return true; };
-    engine::RenderQuality::Reset();
-    engine::RenderSettings::Reset();
-    engine::Input::SetScreenSize({kW, kH});
-    game::OceanWaves::ResetDefaults();
-    game::OceanWaves::SetCalmRadius(20.0f);
-    game::OceanWaves::PushToShaders();
-
+    stage.Aim({13.0f, 16.0f, -21.0f}, {1.0f, 0.5f, -3.0f});
+    game::RaftGrid* grid = stage.grid;
     {
-        engine::Scene scene;
-        engine::GameObject* camObj = scene.CreateObject("Cam");
-        auto* cam = camObj->AddComponent<engine::Camera>();
-        cam->fieldOfView = 40.0f;
-        camObj->transform().SetPosition({13.0f, 16.0f, -21.0f});
-        camObj->transform().LookAt({1.0f, 0.5f, -3.0f});
-        engine::GameObject* sun = scene.CreateObject("Sun");
-        sun->AddComponent<engine::Light>();
-        sun->transform().SetRotation(engine::Euler(glm::vec3(50.0f, -35.0f, 0.0f)));
-        scene.CreateObject("Sea")->AddComponent<engine::OceanSurface>();
-
-        auto* grid = scene.CreateObject("Raft")->AddComponent<game::RaftGrid>();
-        grid->Root()->SetLocalPosition({0.0f, 0.35f, 0.0f});
         game::SaveData save;
         // 17 × 17 with the corners cut: about 280 ground tiles.
         for (int x = -8; x <= 8; ++x)
@@ -110,7 +70,7 @@ TEST(CityScreenshot, ALateGameCityWithVariedDecksAndStoreys) {
         std::set<const engine::Mesh*> groundLooks, plateLooks;
         std::set<std::pair<int, int>> tints;
         size_t triangles = 0;
-        for (game::RaftTile* t : scene.FindObjectsOfType<game::RaftTile>()) {
+        for (game::RaftTile* t : stage.Scene().FindObjectsOfType<game::RaftTile>()) {
             const engine::MeshPtr& mesh = t->meshFilter->mesh();
             (t->Layer() == 0 ? groundLooks : plateLooks).insert(mesh.get());
             triangles += mesh->TriangleCount();
@@ -123,14 +83,10 @@ TEST(CityScreenshot, ALateGameCityWithVariedDecksAndStoreys) {
         EXPECT_GT(tints.size(), 20u);
         EXPECT_LT(triangles, 120000u) << "decks and plates together";
 
-        backend.RenderScene(scene, kW, kH);
-        backend.FinishFrame();
         engine::ImageRGBA img;
-        ASSERT_TRUE(backend.CaptureFrame(img, 1, &why)) << why;
+        ASSERT_TRUE(stage.Capture(img, &why)) << why;
         ASSERT_TRUE(img.WritePng(std::string(BRINEVALE_DOCS_DIR) + "/city.png", &why)) << why;
     }
-    game::Tween::KillAll();
-    game::RaftLinks::Reset();
 }
 
 }  // namespace
