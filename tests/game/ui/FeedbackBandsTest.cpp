@@ -46,22 +46,7 @@ namespace {
 class BandsGame : public test::SizedScreenGame {
 public:
     using SizedScreenGame::SizedScreenGame;
-    void Begin(int raftLevel = 4) {
-        game::SaveData save = game::SaveSystem::NewGame(game::GameConfig::Load());
-        save.tutorialStep = 6;
-        save.raftLevel = raftLevel;
-        save.storySeen = {"prologue", "ch1", "ch2", "ch3", "ch4", "ch5"};
-        save.resources = {1280, 356, 94, 2450};
-        WriteSaveFile(save, WallClock());
-        Start();
-        Step();
-        if (auto* title = Scene().FindObjectOfType<game::TitleScreen>(true)) title->gameObject().SetActive(false);
-        Hub().BeginGameplay();
-        StepSeconds(1.0f);
-        // Start-up notices pass first.
-        for (int i = 0; i < 40 && UI().toast->Current(); ++i) StepSeconds(0.5f);
-    }
-    game::UIManager& UI() { return *Scene().FindObjectOfType<game::UIManager>(true); }
+    void Begin(int raftLevel = 4) { BeginPastTutorial(raftLevel, {1280, 356, 94, 2450}); }
     game::TutorialView& View() { return *Hub().Tutorial()->view.Get(); }
 };
 

@@ -49,21 +49,7 @@ namespace {
 class LookGame : public test::SizedScreenGame {
 public:
     using SizedScreenGame::SizedScreenGame;
-    void Begin(int raftLevel) {
-        game::SaveData save = game::SaveSystem::NewGame(game::GameConfig::Load());
-        save.tutorialStep = 6;
-        save.raftLevel = raftLevel;
-        save.storySeen = {"prologue", "ch1", "ch2", "ch3", "ch4", "ch5"};
-        save.resources = {99999, 9999, 999, 99999};
-        WriteSaveFile(save, WallClock());
-        Start();
-        Step();
-        if (auto* title = Scene().FindObjectOfType<game::TitleScreen>(true)) title->gameObject().SetActive(false);
-        Hub().BeginGameplay();
-        StepSeconds(1.0f);
-        for (int i = 0; i < 40 && UI().toast->Current(); ++i) StepSeconds(0.5f);
-    }
-    game::UIManager& UI() { return *Scene().FindObjectOfType<game::UIManager>(true); }
+    void Begin(int raftLevel) { BeginPastTutorial(raftLevel, {99999, 9999, 999, 99999}); }
 };
 
 TEST(LookBuildPanel, EveryCardShowsItsBuildingsOwnPicture) {

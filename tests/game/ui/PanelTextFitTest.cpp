@@ -43,28 +43,18 @@ namespace {
 class FitGame : public test::SizedScreenGame {
 public:
     using SizedScreenGame::SizedScreenGame;
+    // A late-game save with every item, rod and relic: long names, big numbers.
     void Begin() {
-        const game::GameConfig cfg = game::GameConfig::Load();
-        game::SaveData save = game::SaveSystem::NewGame(cfg);
-        save.tutorialStep = 6;
-        save.raftLevel = 12;
-        save.storySeen = {"prologue", "ch1", "ch2", "ch3", "ch4", "ch5"};
-        save.resources = {98765432, 8765432, 765432, 987654321};
-        save.tech = 123456;
-        for (const auto& it : cfg.items) save.items.push_back({it->id, 99});
-        for (const auto& b : cfg.baits) save.items.push_back({b->id, 999});
-        for (const auto& f : cfg.fish) save.items.push_back({f->id, 12});
-        for (const auto& r : cfg.rods) save.rods.push_back({r->id, 3});
-        for (const auto& r : cfg.relics) save.relics.push_back({r->id, 2});
-        save.relicIntroShown = true;
-        WriteSaveFile(save, WallClock());
-        Start();
-        Step();
-        if (auto* title = Scene().FindObjectOfType<game::TitleScreen>(true)) title->gameObject().SetActive(false);
-        Hub().BeginGameplay();
-        StepSeconds(1.0f);
+        BeginPastTutorial(12, {98765432, 8765432, 765432, 987654321}, [](game::SaveData& save, const game::GameConfig& cfg) {
+            save.tech = 123456;
+            for (const auto& it : cfg.items) save.items.push_back({it->id, 99});
+            for (const auto& b : cfg.baits) save.items.push_back({b->id, 999});
+            for (const auto& f : cfg.fish) save.items.push_back({f->id, 12});
+            for (const auto& r : cfg.rods) save.rods.push_back({r->id, 3});
+            for (const auto& r : cfg.relics) save.relics.push_back({r->id, 2});
+            save.relicIntroShown = true;
+        });
     }
-    game::UIManager& UI() { return *Scene().FindObjectOfType<game::UIManager>(true); }
 };
 
 // Every active label under `root` whose laid-out text leaves its box.
