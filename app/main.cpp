@@ -119,7 +119,11 @@ void AttachSystems(engine::App& app, engine::Scene& scene, bool headless) {
     app.AddOverlayHook([&scene](engine::IDraw2D& draw, int width, int height) {
         engine::UISystem::Render(scene, draw, width, height);
     });
-    app.AddShutdownHook([] { engine::AudioSystem::Shutdown(); });
+    // The sound worker ends before the process's statics go (it reads some).
+    app.AddShutdownHook([] {
+        engine::SoundBank::I().StopBackground();
+        engine::AudioSystem::Shutdown();
+    });
 }
 
 // Checks of the content files the game layer reads itself, for --check-data.

@@ -104,9 +104,13 @@ public:
     // until its last clip was made, 0 before).
     double LastLoadSeconds() const;
 
+    // Ends the background worker (clips not made yet stay silent). The
+    // player calls it when it shuts down, so no worker is still making a
+    // sound while the process's statics are torn down.
+    void StopBackground();
+
 private:
     class Worker;
-    void StopBackground();
 
     std::map<std::string, AudioClipPtr> clips_;
     std::vector<std::string> errors_;

@@ -202,11 +202,13 @@ float PolyBlep(float t, float dt) {
 // (error far below audibility, and several times faster than std::sin).
 float FastSin(float ph) {
     constexpr int kSize = 4096;
-    static const std::vector<float> table = [] {
+    // Never destroyed: a process that exits without the audio system's
+    // shutdown may still have the sound bank's worker rendering.
+    static const std::vector<float>& table = *new std::vector<float>([] {
         std::vector<float> t(kSize + 1);
         for (int i = 0; i <= kSize; ++i) t[size_t(i)] = float(std::sin(2.0 * 3.14159265358979323846 * i / kSize));
         return t;
-    }();
+    }());
     float x = ph * kSize;
     int i = int(x);
     if (i < 0) i = 0;
