@@ -56,6 +56,7 @@
 #include "Story/StoryManager.h"
 #include "Survivors/SurvivorManager.h"
 #include "UI/TitleScreen.h"
+#include "UI/UIManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Files.h"
 #include "engine/core/Input.h"
@@ -334,6 +335,18 @@ void GrowLateGame(Bench& b) {
     ap->Clean();
     b.Step(180);
     SkipStories(b);
+    // A player this far along has answered the level-up gifts and popups
+    // the growth queued (they arrive one after another): the late-game
+    // frame is the city under the HUD, not a dialog over it.
+    for (int i = 0; i < 30; ++i) {
+        const bool modal = hub.UI() && hub.UI()->IsModalOpen();
+        if (!modal && i > 3) break;
+        ap->Clean();
+        b.Step(60);
+        SkipStories(b);
+    }
+    ap->Clean();
+    b.Step(30);
     std::fprintf(stderr, "  raft level %d, tower %d, max floor %d\n", hub.RaftLevelIndex(), raft.TowerHeight(), raft.MaxFloorLayer());
 }
 
