@@ -5,6 +5,11 @@
 // raft tiles use one mesh and the GL backend draws them instanced. After
 // editing the arrays call MarkChanged() so backends upload it again.
 // Vertex colours multiply the material colour (white = material colour).
+//
+// A mesh may carry a far look: a plainer stand-in with the same outline,
+// drawn instead while the mesh covers only a few dozen pixels on screen
+// (RenderQuality::farLookPixels). Fine detail costs the same per vertex
+// however small it is drawn, and a software rasteriser pays for every one.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +39,14 @@ public:
     void MarkChanged();
     // Smooth normals from the triangles (for meshes built by hand).
     void RecalculateNormals();
+
+    // The plainer stand-in for small on-screen sizes (null: none). It is
+    // never drawn when it has as many triangles as this mesh.
+    std::shared_ptr<const Mesh> farLook;
+    // Multiplies the far look's colours (and the renderer's tint): many
+    // meshes of one shape in different colours can share one white far
+    // look, which then draws instanced.
+    glm::vec4 farLookTint{1.0f};
 
     const Bounds& LocalBounds() const { return bounds_; }
     size_t TriangleCount() const { return indices.size() / 3; }

@@ -1,5 +1,9 @@
 #include "engine/render/MeshBuilder.h"
 
+#include <unordered_map>
+
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 
@@ -210,18 +214,54 @@ MeshPtr MeshBuilder::Combine(const std::vector<Part>& parts) {
 
 MeshPtr MeshBuilder::Flatten(const Mesh& src) {
     auto m = std::make_shared<Mesh>();
+    // Triangles without area are left out. Triangles of one flat face (a
+    // box side, a facet of a cylinder) share
+    // their corners: the same look with fewer vertices to transform. The
+    // key is the corner's exact position, colour and uv and its face normal
+    // rounded to 1e-4, so only truly coplanar neighbours merge.
+    struct Key {
+        glm::vec3 p;
+        glm::ivec3 n;
+        glm::vec4 c;
+        glm::vec2 uv;
+        bool operator==(const Key& o) const { return p == o.p && n == o.n && c == o.c && uv == o.uv; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            auto mix = [](size_t h, float v) {
+                uint32_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                return (h ^ bits) * 1099511628211ull;
+            };
+            size_t h = 1469598103934665603ull;
+            for (int i = 0; i < 3; ++i) h = mix(h, k.p[i]);
+            for (int i = 0; i < 3; ++i) h = (h ^ static_cast<uint32_t>(k.n[i])) * 1099511628211ull;
+            for (int i = 0; i < 4; ++i) h = mix(h, k.c[i]);
+            for (int i = 0; i < 2; ++i) h = mix(h, k.uv[i]);
+            return h;
+        }
+    };
+    std::unordered_map<Key, uint32_t, KeyHash> seen;
+    seen.reserve(src.indices.size());
     for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
         uint32_t id[3] = {src.indices[i], src.indices[i + 1], src.indices[i + 2]};
         if (id[0] >= src.positions.size() || id[1] >= src.positions.size() || id[2] >= src.positions.size()) continue;
         glm::vec3 n = glm::cross(src.positions[id[1]] - src.positions[id[0]], src.positions[id[2]] - src.positions[id[0]]);
         float len = glm::length(n);
-        n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+        if (len <= 1e-12f) continue;  // no area (a sphere's pole rows): draws nothing
+        n /= len;
+        const glm::ivec3 nq(glm::round(n * 10000.0f));
         for (uint32_t k : id) {
-            m->indices.push_back(static_cast<uint32_t>(m->positions.size()));
-            m->positions.push_back(src.positions[k]);
-            m->normals.push_back(n);
-            m->colors.push_back(k < src.colors.size() ? src.colors[k] : glm::vec4(1.0f));
-            m->uvs.push_back(k < src.uvs.size() ? src.uvs[k] : glm::vec2(0.0f));
+            Key key{src.positions[k], nq, k < src.colors.size() ? src.colors[k] : glm::vec4(1.0f),
+                    k < src.uvs.size() ? src.uvs[k] : glm::vec2(0.0f)};
+            auto [it, fresh] = seen.try_emplace(key, static_cast<uint32_t>(m->positions.size()));
+            if (fresh) {
+                m->positions.push_back(key.p);
+                m->normals.push_back(n);
+                m->colors.push_back(key.c);
+                m->uvs.push_back(key.uv);
+            }
+            m->indices.push_back(it->second);
         }
     }
     m->MarkChanged();

@@ -50,8 +50,8 @@ public:
     static glm::mat4 TRS(const glm::vec3& position, const glm::vec3& eulerDegrees = glm::vec3(0.0f),
                          const glm::vec3& scale = glm::vec3(1.0f));
 
-    // Faceted copy: every triangle gets its own vertices and face normal
-    // (the low-poly look).
+    // Faceted copy: every vertex carries its face's normal (the low-poly
+    // look); triangles of one flat face share their corners.
     static MeshPtr Flatten(const Mesh& mesh);
 };
 

@@ -124,6 +124,12 @@ bool RenderCollector::Collect(const Scene& scene, const Camera& camera, int widt
         shadowFrustum = Frustum(out.shadowViewProjection);
     }
 
+    // Window pixels per unit of bounding radius at distance 1 (perspective)
+    // or at any distance (orthographic): radius x P[1][1] x height spans
+    // the sphere's diameter.
+    const bool perspective = out.projection[3][3] == 0.0f;
+    const float farPixelScale = q.farLookPixels > 0.0f ? out.projection[1][1] * static_cast<float>(height) : 0.0f;
+
     for (Renderer* r : Renderer::All()) {
         if (&r->scene() != &scene || !r->IsDrawn() || r->IsDestroyRequested()) continue;
         int layer = r->gameObject().Layer();
@@ -143,6 +149,19 @@ bool RenderCollector::Collect(const Scene& scene, const Camera& camera, int widt
             item.flash = mr->Flash();
             Bounds b = mesh->LocalBounds().Transformed(item.model);
             item.distance = glm::distance(b.center, out.basis.position);
+            if (mesh->farLook && farPixelScale > 0.0f && mesh->farLook->TriangleCount() < mesh->TriangleCount()) {
+                // Diameter on screen: perspective shrinks with distance,
+                // an orthographic view does not.
+                const float radius = glm::length(b.extents);
+                const float px = perspective ? radius * farPixelScale / std::max(item.distance, camera.nearClip)
+                                             : radius * farPixelScale;
+                if (px < q.farLookPixels) {
+                    item.mesh = mesh->farLook.get();
+                    if (item.mesh->indices.empty()) continue;  // a detail left out far away
+                    item.tint *= mesh->farLookTint;
+                    out.stats.farLooks++;
+                }
+            }
             bool transparent = item.material->transparent || item.tint.w < 0.999f;
             if (out.shadows && mr->castShadows && !transparent && shadowFrustum.Intersects(b)) out.casters.push_back(item);
             if (!out.frustum.Intersects(b)) {

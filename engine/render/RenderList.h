@@ -42,6 +42,7 @@ struct FrameStats {
     int renderersConsidered = 0;
     int culled = 0;            // drawable but outside the view
     int meshItems = 0;         // opaque + transparent
+    int farLooks = 0;          // mesh items drawn with their far look (shadow pass included)
     int drawCalls = 0;         // 3D draw calls including shadow pass and sea
     int shadowCasters = 0;
     int64_t triangles = 0;     // submitted, shadow pass included

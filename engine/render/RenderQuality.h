@@ -22,6 +22,10 @@ struct RenderQuality {
     float shadowDistance = 60.0f;
     int shadowMapSize = 2048;
 
+    // Meshes with a far look draw it while their bounding sphere spans
+    // fewer than this many pixels of the window's height (0: never).
+    float farLookPixels = 96.0f;
+
     // Post-processing (per camera it can be off too: Camera::postProcessing).
     bool postProcessing = true;
     bool ambientOcclusion = false;

@@ -31,13 +31,60 @@ engine::GameObject* Joint(engine::Scene& scene, const char* name, engine::Transf
     return j;
 }
 
-// A faceted mesh under a joint.
-void Shape(engine::Scene& scene, engine::Transform* joint, engine::MeshPtr mesh, const glm::vec3& at,
-           const glm::vec3& euler = glm::vec3(0.0f)) {
+// A faceted mesh under a joint, with the plainer shape drawn while the
+// figure is a few dozen pixels tall (null: no plainer shape; an empty mesh:
+// the part is not drawn that far away).
+void ShapeWithFarLook(engine::Scene& scene, engine::Transform* joint, const engine::MeshPtr& mesh, const engine::MeshPtr& far,
+           const glm::vec3& at, const glm::vec3& euler = glm::vec3(0.0f)) {
     engine::GameObject* m = scene.CreateObject("Mesh", joint);
     m->transform().SetLocalPosition(at);
     m->transform().SetLocalEulerAngles(euler);
-    m->AddComponent<engine::MeshRenderer>(MeshBuilder::Flatten(*mesh), FigureMaterial());
+    engine::MeshPtr look = MeshBuilder::Flatten(*mesh);
+    if (far) look->farLook = far->indices.empty() ? far : MeshBuilder::Flatten(*far);
+    m->AddComponent<engine::MeshRenderer>(std::move(look), FigureMaterial());
+}
+
+// A part whose far look is a white shape shared by every figure, drawn in
+// the part's colour: far away all figures' torsos (arms, legs, ...) are one
+// instanced draw.
+void ShapeWithSharedFarLook(engine::Scene& scene, engine::Transform* joint, const engine::MeshPtr& mesh,
+                            const engine::MeshPtr& sharedFar, const glm::vec4& color, const glm::vec3& at,
+                            const glm::vec3& euler = glm::vec3(0.0f)) {
+    engine::GameObject* m = scene.CreateObject("Mesh", joint);
+    m->transform().SetLocalPosition(at);
+    m->transform().SetLocalEulerAngles(euler);
+    engine::MeshPtr look = MeshBuilder::Flatten(*mesh);
+    look->farLook = sharedFar;
+    look->farLookTint = color;
+    m->AddComponent<engine::MeshRenderer>(std::move(look), FigureMaterial());
+}
+
+// Shared white far shapes (faceted), made once.
+const engine::MeshPtr& SharedFar(int which) {
+    static auto& shapes = *new std::vector<engine::MeshPtr>([] {
+        std::vector<engine::MeshPtr> v;
+        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Box({0.44f, 0.54f, 0.26f})));                // torso
+        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Box({0.44f, 0.16f, 0.26f})));                // hips
+        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Capsule(0.075f, 0.5f, 4, 1)));              // arm
+        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Capsule(0.09f, 0.74f, 4, 1)));              // leg
+        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Box({0.14f, 0.08f, 0.24f})));                // foot
+        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Cylinder(0.36f, 0.03f, 6)));                // hat brim
+        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 6)));         // hat crown
+        return v;
+    }());
+    return shapes[static_cast<size_t>(which)];
+}
+enum FarShape { kFarTorso, kFarHips, kFarArm, kFarLeg, kFarFoot, kFarBrim, kFarCrown };
+
+void Shape(engine::Scene& scene, engine::Transform* joint, const engine::MeshPtr& mesh, const glm::vec3& at,
+           const glm::vec3& euler = glm::vec3(0.0f)) {
+    ShapeWithFarLook(scene, joint, mesh, nullptr, at, euler);
+}
+
+// Nothing: the part is left out far away.
+engine::MeshPtr Nothing() {
+    static const engine::MeshPtr& m = *new engine::MeshPtr(std::make_shared<engine::Mesh>());
+    return m;
 }
 
 glm::vec4 Shade(const glm::vec4& c, float k) { return {c.x * k, c.y * k, c.z * k, c.w}; }
@@ -85,6 +132,19 @@ engine::MeshPtr FigureBuilder::Head(const Palette& c) {
     return MeshBuilder::Combine(parts);
 }
 
+engine::MeshPtr FigureBuilder::FarHead(const Palette& c) {
+    // Skin, hair and a dark band for the eyes: all a head shows at a few pixels.
+    static const engine::MeshPtr box = MeshBuilder::Box({1, 1, 1});
+    static const engine::MeshPtr ball = MeshBuilder::Sphere(1.0f, 6, 4);
+    static const engine::MeshPtr cap = MeshBuilder::Sphere(1.0f, 6, 2);
+    std::vector<MeshBuilder::Part> parts;
+    parts.push_back({ball.get(), MeshBuilder::TRS({0, 0.18f, 0}, {}, glm::vec3(0.2f)), c.skin});
+    parts.push_back({cap.get(), MeshBuilder::TRS({0, 0.27f, -0.05f}, {}, glm::vec3(0.2f)), c.hair});
+    parts.push_back({box.get(), MeshBuilder::TRS({0, 0.2f, 0.175f}, {}, {0.2f, 0.05f, 0.04f}), {0.08f, 0.07f, 0.09f, 1}});
+    if (c.beard) parts.push_back({ball.get(), MeshBuilder::TRS({0, 0.07f, 0.09f}, {}, {0.19f, 0.14f, 0.14f}), c.hair});
+    return MeshBuilder::Combine(parts);
+}
+
 engine::GameObject* FigureBuilder::Person(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                           const Palette& c) {
     // Awake and OnEnable wait until the figure is complete.
@@ -93,26 +153,33 @@ engine::GameObject* FigureBuilder::Person(engine::Scene& scene, const std::strin
     engine::Transform* r = &root->transform();
     engine::Transform* body = &Joint(scene, "Body", r, {0, 0.82f, 0})->transform();
     engine::Transform* torso = &Joint(scene, "Torso", body, {0, 0.05f, 0})->transform();
-    Shape(scene, torso, MeshBuilder::RoundedBox({0.46f, 0.56f, 0.28f}, 0.08f, 1, c.shirt), {0, 0.28f, 0});
-    Shape(scene, body, MeshBuilder::Box({0.44f, 0.16f, 0.26f}, c.trousers), {0, 0, 0});
+    ShapeWithSharedFarLook(scene, torso, MeshBuilder::RoundedBox({0.46f, 0.56f, 0.28f}, 0.08f, 1, c.shirt),
+                           SharedFar(kFarTorso), c.shirt, {0, 0.28f, 0});
+    ShapeWithSharedFarLook(scene, body, MeshBuilder::Box({0.44f, 0.16f, 0.26f}, c.trousers), SharedFar(kFarHips),
+                           c.trousers, {0, 0, 0});
     engine::Transform* head = &Joint(scene, "Head", torso, {0, 0.6f, 0})->transform();
-    Shape(scene, head, Head(c), {0, 0, 0});
+    ShapeWithFarLook(scene, head, Head(c), FarHead(c), {0, 0, 0});
     if (c.hat) {
-        Shape(scene, head, MeshBuilder::Cylinder(0.36f, 0.03f, 10, c.hatColor), {0, 0.33f, 0});
-        Shape(scene, head, MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 10, c.hatColor), {0, 0.42f, 0});
+        ShapeWithSharedFarLook(scene, head, MeshBuilder::Cylinder(0.36f, 0.03f, 10, c.hatColor), SharedFar(kFarBrim),
+                               c.hatColor, {0, 0.33f, 0});
+        ShapeWithSharedFarLook(scene, head, MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 10, c.hatColor),
+                               SharedFar(kFarCrown), c.hatColor, {0, 0.42f, 0});
     }
     engine::Transform* armL = &Joint(scene, "ArmL", torso, {-0.3f, 0.5f, 0})->transform();
     engine::Transform* armR = &Joint(scene, "ArmR", torso, {0.3f, 0.5f, 0})->transform();
     for (engine::Transform* arm : {armL, armR}) {
-        Shape(scene, arm, MeshBuilder::Capsule(0.075f, 0.5f, 6, 3, c.shirt), {0, -0.22f, 0});
-        Shape(scene, arm, MeshBuilder::Sphere(0.08f, 6, 4, c.skin), {0, -0.5f, 0});
+        ShapeWithSharedFarLook(scene, arm, MeshBuilder::Capsule(0.075f, 0.5f, 6, 3, c.shirt), SharedFar(kFarArm), c.shirt,
+                               {0, -0.22f, 0});
+        ShapeWithFarLook(scene, arm, MeshBuilder::Sphere(0.08f, 6, 4, c.skin), Nothing(), {0, -0.5f, 0});
     }
     engine::Transform* hand = &Joint(scene, "Hand", armR, {0, -0.55f, 0.02f})->transform();
     engine::Transform* legL = &Joint(scene, "LegL", body, {-0.12f, -0.05f, 0})->transform();
     engine::Transform* legR = &Joint(scene, "LegR", body, {0.12f, -0.05f, 0})->transform();
     for (engine::Transform* leg : {legL, legR}) {
-        Shape(scene, leg, MeshBuilder::Capsule(0.09f, 0.74f, 6, 3, c.trousers), {0, -0.36f, 0});
-        Shape(scene, leg, MeshBuilder::Box({0.14f, 0.08f, 0.24f}, c.hair), {0, -0.73f, 0.04f});
+        ShapeWithSharedFarLook(scene, leg, MeshBuilder::Capsule(0.09f, 0.74f, 6, 3, c.trousers), SharedFar(kFarLeg),
+                               c.trousers, {0, -0.36f, 0});
+        ShapeWithSharedFarLook(scene, leg, MeshBuilder::Box({0.14f, 0.08f, 0.24f}, c.hair), SharedFar(kFarFoot), c.hair,
+                               {0, -0.73f, 0.04f});
     }
 
     auto* player = root->AddComponent<ClipPlayer>();

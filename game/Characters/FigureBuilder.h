@@ -8,7 +8,8 @@
 // joints, and the root gets a ClipPlayer with the procedural clips and a
 // CharacterAnimator whose hand is the "Hand" point. The figure's feet (a
 // shark's belly) sit at the root's origin; a person faces +Z, and its face
-// (eyes, brows, nose, mouth) is part of the head mesh.
+// (eyes, brows, nose, mouth) is part of the head mesh. Far away a person
+// is drawn with plainer shapes (engine::Mesh::farLook) and without hands.
 
 #include <string>
 
@@ -43,6 +44,9 @@ public:
     // its +Z side (and the palette's extras) as one faceted mesh, so a face
     // costs no extra draw. Centred on the head joint, chin near y = 0.
     static engine::MeshPtr Head(const Palette& palette);
+    // The head as it is drawn far away: skin, hair, a dark band for the
+    // eyes (and the beard).
+    static engine::MeshPtr FarHead(const Palette& palette);
 
     static engine::GameObject* Person(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                       const Palette& palette);

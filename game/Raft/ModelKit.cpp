@@ -1,5 +1,6 @@
 #include "Raft/ModelKit.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -20,6 +21,18 @@ const engine::MeshPtr& UnitSphere() {
     return m;
 }
 
+const engine::MeshPtr& FarUnitSphere() {
+    static const engine::MeshPtr& m = *new engine::MeshPtr(engine::MeshBuilder::Sphere(1.0f, 6, 3));
+    return m;
+}
+
+// Round parts keep six facets far away: still round at a few pixels.
+constexpr int kFarSides = 6;
+// Below these sizes (metres) a part is a detail the far look leaves out:
+// its middle size (rods, rails' balusters, seams) or its largest (bolts).
+constexpr float kFineWidth = 0.06f;
+constexpr float kFineSize = 0.2f;
+
 // A frustum of height 1 with bottom radius 1 and top radius `top` (0..1).
 const engine::MeshPtr& UnitFrustum(int sides, float top) {
     static auto& cache = *new std::map<std::pair<int, int>, engine::MeshPtr>();
@@ -31,13 +44,21 @@ const engine::MeshPtr& UnitFrustum(int sides, float top) {
 
 }  // namespace
 
-void ModelKit::Add(const engine::MeshPtr& unit, const glm::mat4& m, const glm::vec4& color) {
-    keep_.push_back(unit);
-    parts_.push_back({unit.get(), m, color});
+void ModelKit::Add(const engine::MeshPtr& unit, const engine::MeshPtr& farUnit, const glm::mat4& m,
+                   const glm::vec4& color) {
+    parts_.push_back({unit, farUnit, m, color, look_});
+}
+
+bool ModelKit::FineDetail(const Piece& p) {
+    const glm::vec3 unitSize = p.unit->LocalBounds().extents * 2.0f;
+    float s[3];
+    for (int i = 0; i < 3; ++i) s[i] = glm::length(glm::vec3(p.transform[i])) * unitSize[i];
+    std::sort(s, s + 3);
+    return s[1] < kFineWidth || s[2] < kFineSize;
 }
 
 void ModelKit::Box(const glm::vec3& pos, const glm::vec3& size, const glm::vec4& color, const glm::vec3& euler) {
-    Add(UnitBox(), engine::MeshBuilder::TRS(pos, euler, size), color);
+    Add(UnitBox(), UnitBox(), engine::MeshBuilder::TRS(pos, euler, size), color);
 }
 
 void ModelKit::Cylinder(const glm::vec3& pos, float radius, float height, const glm::vec4& color, int sides,
@@ -49,7 +70,8 @@ void ModelKit::Frustum(const glm::vec3& pos, float radiusBottom, float radiusTop
                        const glm::vec4& color, int sides, const glm::vec3& euler) {
     if (radiusBottom <= 0.0f) return;
     const float top = glm::clamp(radiusTop / radiusBottom, 0.0f, 1.0f);
-    Add(UnitFrustum(sides, top), engine::MeshBuilder::TRS(pos, euler, {radiusBottom, height, radiusBottom}), color);
+    Add(UnitFrustum(sides, top), UnitFrustum(std::min(sides, kFarSides), top),
+        engine::MeshBuilder::TRS(pos, euler, {radiusBottom, height, radiusBottom}), color);
 }
 
 void ModelKit::Cone(const glm::vec3& pos, float radius, float height, const glm::vec4& color, int sides,
@@ -59,12 +81,23 @@ void ModelKit::Cone(const glm::vec3& pos, float radius, float height, const glm:
 
 void ModelKit::Sphere(const glm::vec3& pos, float radius, const glm::vec4& color, const glm::vec3& euler,
                       const glm::vec3& stretch) {
-    Add(UnitSphere(), engine::MeshBuilder::TRS(pos, euler, stretch * radius), color);
+    Add(UnitSphere(), FarUnitSphere(), engine::MeshBuilder::TRS(pos, euler, stretch * radius), color);
 }
 
 engine::MeshPtr ModelKit::Build() const {
-    if (parts_.empty()) return engine::MeshBuilder::Box(glm::vec3(0.01f));
-    return engine::MeshBuilder::Flatten(*engine::MeshBuilder::Combine(parts_));
+    std::vector<engine::MeshBuilder::Part> nearParts, farParts;
+    for (const Piece& p : parts_) {
+        if (p.look != Look::Far) nearParts.push_back({p.unit.get(), p.transform, p.color});
+        if (p.look != Look::Near && !(p.look == Look::Both && FineDetail(p)))
+            farParts.push_back({p.farUnit.get(), p.transform, p.color});
+    }
+    if (nearParts.empty()) return engine::MeshBuilder::Box(glm::vec3(0.01f));
+    engine::MeshPtr mesh = engine::MeshBuilder::Flatten(*engine::MeshBuilder::Combine(nearParts));
+    if (!farParts.empty()) {
+        engine::MeshPtr far = engine::MeshBuilder::Flatten(*engine::MeshBuilder::Combine(farParts));
+        if (far->TriangleCount() < mesh->TriangleCount()) mesh->farLook = std::move(far);
+    }
+    return mesh;
 }
 
 }  // namespace game

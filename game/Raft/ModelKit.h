@@ -7,6 +7,12 @@
 //   k.Box({0, 0.5f, 0}, {1, 1, 1}, kWood);
 //   k.Cone({0, 1.3f, 0}, 0.8f, 0.6f, kRoof, 6);
 //   engine::MeshPtr mesh = k.Build();
+//
+// Each model also gets a far look (engine::Mesh::farLook), drawn while it
+// is small on screen: fine details (rods and fittings a few centimetres
+// across) are left out, round parts get fewer facets, and parts added
+// under SetLook(Look::Near) / SetLook(Look::Far) belong to one look only,
+// so a run of boards can become one slab far away.
 
 #include <vector>
 
@@ -29,16 +35,30 @@ public:
     void Sphere(const glm::vec3& pos, float radius, const glm::vec4& color, const glm::vec3& euler = {},
                 const glm::vec3& stretch = glm::vec3(1.0f));
 
+    // Which look the parts added from now on belong to.
+    enum class Look { Both, Near, Far };
+    void SetLook(Look look) { look_ = look; }
+
     bool Empty() const { return parts_.empty(); }
     // The combined, faceted mesh; an empty kit gives a tiny box so a
     // renderer always has something valid to hold.
+    // The far look is attached when it saves triangles.
     engine::MeshPtr Build() const;
 
 private:
-    void Add(const engine::MeshPtr& unit, const glm::mat4& m, const glm::vec4& color);
+    struct Piece {
+        engine::MeshPtr unit;
+        engine::MeshPtr farUnit;  // fewer facets far away (or the same)
+        glm::mat4 transform;
+        glm::vec4 color;
+        Look look;
+    };
+    void Add(const engine::MeshPtr& unit, const engine::MeshPtr& farUnit, const glm::mat4& m, const glm::vec4& color);
+    // Too small to read once the model is far away.
+    static bool FineDetail(const Piece& p);
 
-    std::vector<engine::MeshPtr> keep_;  // unit meshes referenced by parts_
-    std::vector<engine::MeshBuilder::Part> parts_;
+    std::vector<Piece> parts_;
+    Look look_ = Look::Both;
 };
 
 }  // namespace game

@@ -28,13 +28,18 @@ constexpr float kSide = 1.96f;  // a deck leaves a thin seam to its neighbours
 vec4 Shade(const vec4& c, float k) { return {c.x * k, c.y * k, c.z * k, c.w}; }
 
 // Planks across the cell, top face at `top`, alternating shades.
+// Far away the boards merge into one slab of their mean shade.
 void Planks(ModelKit& k, int count, float top, float thick, const vec4& a, const vec4& b) {
     const float w = kSide / static_cast<float>(count);
+    k.SetLook(ModelKit::Look::Near);
     for (int i = 0; i < count; ++i) {
         const float z = -kSide * 0.5f + w * (static_cast<float>(i) + 0.5f);
         const float nudge = (i % 3 == 1) ? -0.015f : 0.0f;  // uneven boards catch the light
         k.Box({0, top - thick * 0.5f + nudge, z}, {kSide, thick, w - 0.03f}, i % 2 ? a : b);
     }
+    k.SetLook(ModelKit::Look::Far);
+    k.Box({0, top - thick * 0.5f, 0}, {kSide, thick, kSide - 0.03f}, (a + b) * 0.5f);
+    k.SetLook(ModelKit::Look::Both);
 }
 
 // Floats under a ground tile, half in the water.
@@ -185,21 +190,27 @@ engine::MeshPtr RaftModels::FloorLook(int skin, int variant, float storey) {
     const vec4 board = boards[skin], trim = trims[skin];
     ModelKit k;
     // Boards across the plate (the ground decks run the other way), the
-    // middle one a shade apart on each variant.
+    // middle one a shade apart on each variant. Far away they, the beams
+    // under them and the trim become one slab on a trim-coloured block.
     const int n = 6;
     const float w = 1.7f / n;
+    k.SetLook(ModelKit::Look::Near);
     for (int i = 0; i < n; ++i) {
         const float x = -0.85f + w * (i + 0.5f);
         const float shade = (i == variant + 1) ? 0.8f : (i % 2 ? 0.93f : 1.0f);
         k.Box({x, -0.06f, 0}, {w - 0.03f, 0.12f, 1.7f}, Shade(board, shade));
     }
+    k.Box({0, -0.2f, 0}, {1.9f, 0.12f, 0.16f}, beam);
+    k.Box({0, -0.2f, 0}, {0.16f, 0.12f, 1.9f}, beam);
     // The painted trim band all round.
     for (int i = -1; i <= 1; i += 2) {
         k.Box({0.91f * i, -0.05f, 0}, {0.14f, 0.16f, kSide}, trim);
         k.Box({0, -0.05f, 0.91f * i}, {kSide - 0.28f, 0.16f, 0.14f}, trim);
     }
-    k.Box({0, -0.2f, 0}, {1.9f, 0.12f, 0.16f}, beam);
-    k.Box({0, -0.2f, 0}, {0.16f, 0.12f, 1.9f}, beam);
+    k.SetLook(ModelKit::Look::Far);
+    k.Box({0, -0.05f, 0}, {kSide, 0.16f, kSide}, trim);
+    k.Box({0, 0.0f, 0}, {1.7f, 0.065f, 1.7f}, Shade(board, 0.95f));
+    k.SetLook(ModelKit::Look::Both);
     // Corner pillars down to the deck one storey below.
     for (int x = -1; x <= 1; x += 2)
         for (int z = -1; z <= 1; z += 2) k.Box({0.86f * x, -storey * 0.5f, 0.86f * z}, {0.16f, storey, 0.16f}, beam);

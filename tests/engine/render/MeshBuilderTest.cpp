@@ -100,10 +100,35 @@ TEST(MeshBuilderTest, FlattenGivesFaceNormals) {
     MeshPtr s = MeshBuilder::Sphere(1.0f, 6, 4);
     MeshPtr f = MeshBuilder::Flatten(*s);
     ExpectWellFormed(*f, "flat");
-    EXPECT_EQ(f->positions.size(), s->indices.size());
+    size_t withArea = 0;
+    for (size_t i = 0; i < s->indices.size(); i += 3) {
+        const glm::vec3 a = s->positions[s->indices[i]], b = s->positions[s->indices[i + 1]], c = s->positions[s->indices[i + 2]];
+        if (glm::length(glm::cross(b - a, c - a)) > 1e-9f) withArea += 3;
+    }
+    EXPECT_EQ(f->indices.size(), withArea);  // the poles' empty triangles are gone
+    EXPECT_LT(f->positions.size(), withArea);  // a face's triangles share corners
     for (size_t i = 0; i < f->indices.size(); i += 3) {
-        EXPECT_EQ(f->normals[i], f->normals[i + 1]);
-        EXPECT_EQ(f->normals[i], f->normals[i + 2]);
+        const glm::vec3 a = f->positions[f->indices[i]], b = f->positions[f->indices[i + 1]], c = f->positions[f->indices[i + 2]];
+        const glm::vec3 face = glm::normalize(glm::cross(b - a, c - a));
+        for (int k = 0; k < 3; ++k) EXPECT_GT(glm::dot(f->normals[f->indices[i + k]], face), 0.9999f) << i;
+    }
+}
+
+TEST(MeshBuilderTest, FlattenSharesOnlyCoplanarCorners) {
+    // A box: 6 faces of 4 corners each; no corner is shared across faces.
+    MeshPtr f = MeshBuilder::Flatten(*MeshBuilder::Box({1, 2, 3}));
+    EXPECT_EQ(f->positions.size(), 24u);
+    EXPECT_EQ(f->indices.size(), 36u);
+    // A quad split in two triangles: one colour shares the diagonal's two
+    // corners, two colours keep them apart.
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    for (bool twoColours : {false, true}) {
+        Mesh quad;
+        quad.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {0, 0, 0}, {1, 0, 1}, {1, 0, 0}};
+        const glm::vec4 second = twoColours ? blue : red;
+        quad.colors = {red, red, red, second, second, second};
+        quad.indices = {0, 1, 2, 3, 4, 5};
+        EXPECT_EQ(MeshBuilder::Flatten(quad)->positions.size(), twoColours ? 6u : 4u) << twoColours;
     }
 }
 

@@ -3,6 +3,8 @@
 // the sea's patches and the triangle budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -170,6 +172,55 @@ TEST_F(RenderCollectorTest, SharedMeshAndMaterialBatchIntoOneDraw) {
     }
     EXPECT_EQ(total, 105u);
     EXPECT_EQ(f.stats.triangles, 105 * 12);
+}
+
+TEST_F(RenderCollectorTest, SmallOnScreenMeshesDrawTheirFarLook) {
+    // Three meshes of their own sharing one plain far look (two tinted, one
+    // left out far away), each placed near (2 m) and far (30 m) from the eye.
+    // At 180 pixels high a unit box spans about 135 px at 2 m and 9 px at 30 m.
+    MeshPtr far = MeshBuilder::PlaneGrid(1, 1);
+    MeshPtr nothing = std::make_shared<Mesh>();
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    std::vector<MeshPtr> own;
+    auto place = [&](const glm::vec3& pos, const glm::vec4& tint, bool leftOut) {
+        MeshPtr m = MeshBuilder::Box({1, 1, 1});
+        m->farLook = leftOut ? nothing : far;
+        m->farLookTint = tint;
+        own.push_back(m);
+        GameObject* g = scene.CreateObject("Part");
+        g->transform().SetPosition(pos);
+        g->AddComponent<MeshRenderer>(m, mat);
+    };
+    for (float z : {-8.0f, 20.0f}) {
+        place({-1, 0, z}, red, false);
+        place({0, 0, z}, blue, false);
+        place({1, 0, z}, red, true);
+    }
+    const RenderList& f = Frame();
+    int nearItems = 0, farItems = 0;
+    std::vector<glm::vec4> farTints;
+    for (const DrawItem& it : f.opaque) {
+        if (it.mesh == far.get()) {
+            ++farItems;
+            farTints.push_back(it.tint);
+            EXPECT_GT(it.distance, 20.0f);
+        } else {
+            ++nearItems;
+            EXPECT_LT(it.distance, 5.0f);
+            EXPECT_EQ(it.tint, glm::vec4(1.0f));  // the far tint is for the far look only
+        }
+    }
+    EXPECT_EQ(nearItems, 3);
+    EXPECT_EQ(farItems, 2);  // the third is left out far away
+    EXPECT_EQ(f.stats.farLooks, 2);
+    EXPECT_EQ(f.opaqueBatches.size(), 4u);  // three near meshes, one shared far look
+    EXPECT_NE(std::find(farTints.begin(), farTints.end(), red), farTints.end());
+    EXPECT_NE(std::find(farTints.begin(), farTints.end(), blue), farTints.end());
+
+    // Switched off, every mesh draws itself.
+    RenderQuality::I().farLookPixels = 0.0f;
+    EXPECT_EQ(Frame().opaque.size(), 6u);
+    EXPECT_EQ(Frame().stats.farLooks, 0);
 }
 
 TEST_F(RenderCollectorTest, OpaqueBatchesAndTheirInstancesComeNearestFirst) {
