@@ -245,6 +245,10 @@ struct GLRenderBackend::Impl {
     // the CPU: multisampling is left out there, the shadow map capped, and
     // shadows and occlusion take fewer taps (the Lean variants).
     bool weakDevice = false;
+    // With base instances every mesh's array object points at the instance
+    // buffer once and each draw only names its first instance; without,
+    // the instance attributes are re-pointed before every draw.
+    bool baseInstance = false;
     int maxShadowMap = 8192;
 
     const Scene* lastScene = nullptr;
@@ -256,7 +260,10 @@ struct GLRenderBackend::Impl {
     int idTime, idScale, idCalm, idCenter, idAmbSky, idAmbGround, idStorm, idCaustic, idCausticTex;
 
     GpuMesh* Upload(const Mesh& m);
-    void SetInstanceAttribs(size_t firstInstance);
+    // Points the bound array object's instance attributes at `firstInstance`.
+    void PointInstanceAttribs(size_t firstInstance);
+    // Draws `count` instances of g from `first` (g's array object bound).
+    void DrawInstances(const GpuMesh& g, size_t first, size_t count);
     void Render(const RenderList& list, int w, int h);
     void DrawBatches(Program& p, const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
                      size_t instanceBase, bool withMaterial);
@@ -306,6 +313,7 @@ bool GLRenderBackend::Init(std::string* error) {
     glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTexture);
     d.weakDevice = IsWeakDevice(DeviceName());
+    d.baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     if (d.weakDevice) {
         d.maxSamples = 1;
         d.maxShadowMap = kWeakDeviceShadowMap;
@@ -411,6 +419,10 @@ GpuMesh* GLRenderBackend::Impl::Upload(const Mesh& m) {
             glEnableVertexAttribArray(loc);
             glVertexAttribDivisor(loc, 1);
         }
+        if (baseInstance) {
+            PointInstanceAttribs(0);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        }
     } else {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -438,7 +450,17 @@ GpuMesh* GLRenderBackend::Impl::Upload(const Mesh& m) {
     return &g;
 }
 
-void GLRenderBackend::Impl::SetInstanceAttribs(size_t first) {
+void GLRenderBackend::Impl::DrawInstances(const GpuMesh& g, size_t first, size_t count) {
+    if (baseInstance) {
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count),
+                                            static_cast<GLuint>(first));
+    } else {
+        PointInstanceAttribs(first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    }
+}
+
+void GLRenderBackend::Impl::PointInstanceAttribs(size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     size_t base = first * kInstanceStride;
     for (GLuint c = 0; c < 4; ++c)
@@ -497,14 +519,20 @@ void GLRenderBackend::Impl::SetLighting(Program& p, const RenderList& list) {
 
 void GLRenderBackend::Impl::DrawBatches(Program& p, const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
                                         size_t instanceBase, bool withMaterial) {
+    const Material* lastMaterial = nullptr;
+    bool lastReceive = false;
     for (const DrawBatch& b : batches) {
         const DrawItem& first = items[b.first];
         GpuMesh* g = Upload(*first.mesh);
         if (!g->indexCount) continue;
-        if (withMaterial) SetMaterial(p, *first.material, first.renderer->receiveShadows);
+        // Neighbouring batches often share a material (one per kind of look).
+        if (withMaterial && (first.material != lastMaterial || first.renderer->receiveShadows != lastReceive)) {
+            SetMaterial(p, *first.material, first.renderer->receiveShadows);
+            lastMaterial = first.material;
+            lastReceive = first.renderer->receiveShadows;
+        }
         glBindVertexArray(g->vao);
-        SetInstanceAttribs(instanceBase + b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        DrawInstances(*g, instanceBase + b.first, b.count);
     }
 }
 
@@ -772,8 +800,7 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
             if (!g->indexCount) continue;
             SetMaterial(lit, *it.material, it.renderer->receiveShadows);
             glBindVertexArray(g->vao);
-            SetInstanceAttribs(transparentBase + i);
-            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            DrawInstances(*g, transparentBase + i, 1);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
