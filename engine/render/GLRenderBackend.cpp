@@ -995,13 +995,17 @@ void GLRenderBackend::DestroyTexture(TextureId id) {
     d.textures[id] = 0;
 }
 
+// Below half a step of an 8-bit channel, blending cannot change a pixel.
+constexpr float kInvisibleAlpha = 0.5f / 255.0f;
+
 void GLRenderBackend::SubmitDrawList(const DrawList2D& list) {
     Impl& d = *impl_;
     if (d.overlay.size() <= d.overlayCount) d.overlay.emplace_back();
     DrawList2D& copy = d.overlay[d.overlayCount++];
     copy.vertices.assign(list.vertices.begin(), list.vertices.end());
-    // Triangles whose three corners are fully transparent (a faded-out
-    // layer, an idle overlay) draw nothing but would still be blended over
+    // Triangles whose three corners are too transparent to move an 8-bit
+    // pixel (a faded-out layer, an idle overlay, a nearly invisible panel
+    // that only catches taps) draw nothing but would still be blended over
     // every pixel they cover: they are left out here.
     copy.indices.clear();
     copy.commands.clear();
@@ -1012,8 +1016,8 @@ void GLRenderBackend::SubmitDrawList(const DrawList2D& list) {
         const size_t end = std::min(list.indices.size(), static_cast<size_t>(c.firstIndex) + c.indexCount);
         for (size_t i = c.firstIndex; i + 2 < end; i += 3) {
             const uint32_t a = list.indices[i], b = list.indices[i + 1], e = list.indices[i + 2];
-            if (a < nv && b < nv && e < nv && list.vertices[a].a <= 0.0f && list.vertices[b].a <= 0.0f &&
-                list.vertices[e].a <= 0.0f)
+            if (a < nv && b < nv && e < nv && list.vertices[a].a < kInvisibleAlpha && list.vertices[b].a < kInvisibleAlpha &&
+                list.vertices[e].a < kInvisibleAlpha)
                 continue;
             copy.indices.insert(copy.indices.end(), {a, b, e});
             if (a < nv && b < nv && e < nv) {

@@ -310,9 +310,22 @@ TEST_F(GLRenderTest, OverlayDrawsInOrderWithClippingAndGlyphCoverage) {
     ExpectNear(At(20, 45), {1, 0, 0, 1}, 2, "inside the clip");
     ExpectNear(At(60, 45), {0, 0, 1, 1}, 2, "clipped away");
     ExpectNear(At(130, 45), {0, 128 / 255.0f, 127 / 255.0f, 1}, 3, "half coverage over blue");
+    const float blended = backend_->Stats().overlayScreens2D;
+    EXPECT_NEAR(blended, (80.0f + 60.0f) * kH / (kW * kH), 0.01f) << "both quads' areas (before clipping)";
     // An overlay belongs to one frame only.
     Render();
     ExpectNear(At(20, 45), {0, 0, 1, 1}, 2, "next frame");
+
+    // A panel too faint to move an 8-bit pixel (it only catches taps) is
+    // not blended at all; a faint one that shows still is.
+    for (float alpha : {0.001f, 0.004f}) {
+        list.Clear();
+        quad(0, 0, kW, kH, {1, 1, 1, alpha}, 0, -1);
+        backend_->RenderScene(*scene, kW, kH);
+        backend_->SubmitDrawList(list);
+        backend_->FinishFrame();
+        EXPECT_NEAR(backend_->Stats().overlayScreens2D, alpha < 0.5f / 255 ? 0.0f : 1.0f, 1e-3f) << alpha;
+    }
     backend_->DestroyTexture(glyph);
 }
 
