@@ -218,11 +218,17 @@ struct GLRenderBackend::Impl {
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::vector<uint64_t> released;
 
-    // Sea: one patch mesh drawn instanced per visible patch.
-    GLuint waterVao = 0, waterVbo = 0, waterIbo = 0, waterInstVbo = 0;
-    GLsizei waterIndexCount = 0;
-    int waterQuads = 0;
+    // Sea: a patch mesh per grid density, drawn instanced per visible patch.
+    struct WaterMesh {
+        int quads = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    std::vector<WaterMesh> waterMeshes;
+    GLuint waterInstVbo = 0;
+    std::vector<OceanPatch> patchOrder;
     std::vector<glm::vec4> patchData;
+    const WaterMesh& WaterMeshFor(int quads);
 
     // Lines, trails, particles.
     GLuint dynVao = 0, dynVbo = 0;
@@ -285,6 +291,12 @@ GLRenderBackend::~GLRenderBackend() {
     for (Program* p : {&d.shadow, &d.sky, &d.color, &d.overlayProg})
         if (p->id) glDeleteProgram(p->id);
     if (d.noiseTex) glDeleteTextures(1, &d.noiseTex);
+    for (const auto& m : d.waterMeshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    if (d.waterInstVbo) glDeleteBuffers(1, &d.waterInstVbo);
 }
 
 std::string GLRenderBackend::DeviceName() const {
@@ -508,6 +520,58 @@ void GLRenderBackend::Impl::DrawBatches(Program& p, const std::vector<DrawItem>&
     }
 }
 
+// Patch mesh of n x n quads: (n+1)^2 grid vertices plus a skirt ring,
+// patch-local (x, z in 0..1; the third value flags the lowered skirt).
+const GLRenderBackend::Impl::WaterMesh& GLRenderBackend::Impl::WaterMeshFor(int quads) {
+    const int n = std::clamp(quads, 1, 128);
+    for (const WaterMesh& m : waterMeshes)
+        if (m.quads == n) return m;
+    std::vector<glm::vec3> verts;
+    std::vector<uint32_t> idx;
+    auto at = [&](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            verts.push_back({static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n), 0.0f});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            uint32_t a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), dd = at(i + 1, j);
+            idx.insert(idx.end(), {a, b, c, a, c, dd});
+        }
+    // Skirt: each border edge gets a lowered copy.
+    auto skirt = [&](uint32_t a, uint32_t b) {
+        auto sa = static_cast<uint32_t>(verts.size());
+        verts.push_back({verts[a].x, verts[a].y, 1.0f});
+        verts.push_back({verts[b].x, verts[b].y, 1.0f});
+        idx.insert(idx.end(), {a, b, sa + 1, a, sa + 1, sa});
+    };
+    for (int i = 0; i < n; ++i) {
+        skirt(at(i, 0), at(i + 1, 0));
+        skirt(at(i + 1, n), at(i, n));
+        skirt(at(0, i + 1), at(0, i));
+        skirt(at(n, i), at(n, i + 1));
+    }
+    WaterMesh m;
+    m.quads = n;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    if (!waterInstVbo) glGenBuffers(1, &waterInstVbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(glm::vec3)), verts.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+    glVertexAttribDivisor(1, 1);
+    m.indexCount = static_cast<GLsizei>(idx.size());
+    waterMeshes.push_back(m);
+    return waterMeshes.back();
+}
+
 void GLRenderBackend::Impl::EnsureTargets(int sw, int sh, int samples, int w, int h, int shadowSize, bool shadows) {
     if (samples > 1) {
         if (scene.w != sw || scene.h != sh || scene.samples != samples) MakeTarget(scene, sw, sh, samples, true, true);
@@ -647,62 +711,18 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy.fbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-        if (!waterVao || waterQuads != oc.quadsPerPatch) {
-            // Patch mesh: (n+1)^2 grid vertices plus a skirt ring, patch-local.
-            int n = std::clamp(oc.quadsPerPatch, 1, 128);
-            waterQuads = oc.quadsPerPatch;
-            std::vector<glm::vec3> verts;
-            std::vector<uint32_t> idx;
-            auto at = [&](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
-            for (int j = 0; j <= n; ++j)
-                for (int i = 0; i <= n; ++i)
-                    verts.push_back({static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n), 0.0f});
-            for (int j = 0; j < n; ++j)
-                for (int i = 0; i < n; ++i) {
-                    uint32_t a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), dd = at(i + 1, j);
-                    idx.insert(idx.end(), {a, b, c, a, c, dd});
-                }
-            // Skirt: each border edge gets a lowered copy.
-            auto skirt = [&](uint32_t a, uint32_t b) {
-                auto sa = static_cast<uint32_t>(verts.size());
-                verts.push_back({verts[a].x, verts[a].y, 1.0f});
-                verts.push_back({verts[b].x, verts[b].y, 1.0f});
-                idx.insert(idx.end(), {a, b, sa + 1, a, sa + 1, sa});
-            };
-            for (int i = 0; i < n; ++i) {
-                skirt(at(i, 0), at(i + 1, 0));
-                skirt(at(i + 1, n), at(i, n));
-                skirt(at(0, i + 1), at(0, i));
-                skirt(at(n, i), at(n, i + 1));
-            }
-            if (!waterVao) {
-                glGenVertexArrays(1, &waterVao);
-                glGenBuffers(1, &waterVbo);
-                glGenBuffers(1, &waterIbo);
-                glGenBuffers(1, &waterInstVbo);
-            }
-            glBindVertexArray(waterVao);
-            glBindBuffer(GL_ARRAY_BUFFER, waterVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(glm::vec3)), verts.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, waterIbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
-            glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
-            glVertexAttribDivisor(1, 1);
-            waterIndexCount = static_cast<GLsizei>(idx.size());
-        }
         // The underside only when the eye can be below the highest crest.
         const float crest = 0.5f * std::max(ShaderGlobals::GetFloat(idScale), 1.0f) + 0.5f;
         const bool underside = list.basis.position.y < oc.SurfaceHeight() + crest;
         Program& water = this->water.Get((shadowsOn ? GLShaderSources::WaterShadows : 0u) |
                                          (underside ? GLShaderSources::WaterUnderside : 0u) |
                                          (debugWaterHeight ? GLShaderSources::WaterDebugHeight : 0u));
+        // Patches grouped by grid density, one instanced draw per group.
+        patchOrder.assign(list.oceanPatches.begin(), list.oceanPatches.end());
+        std::stable_sort(patchOrder.begin(), patchOrder.end(), [](const OceanPatch& a, const OceanPatch& b) { return a.quads > b.quads; });
         patchData.clear();
-        for (const auto& p : list.oceanPatches) patchData.push_back({p.origin.x, p.origin.y, p.size, static_cast<float>(p.level)});
-        glBindVertexArray(waterVao);
+        for (const auto& p : patchOrder) patchData.push_back({p.origin.x, p.origin.y, p.size, static_cast<float>(p.level)});
+        if (!waterInstVbo) glGenBuffers(1, &waterInstVbo);
         glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(patchData.size() * sizeof(glm::vec4)), patchData.data(), GL_STREAM_DRAW);
         glUseProgram(water.id);
@@ -731,7 +751,16 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         water.I("uNoise", 4);
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_CULL_FACE);
-        glDrawElementsInstanced(GL_TRIANGLES, waterIndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(patchData.size()));
+        for (size_t first = 0; first < patchOrder.size();) {
+            size_t end = first;
+            while (end < patchOrder.size() && patchOrder[end].quads == patchOrder[first].quads) ++end;
+            const WaterMesh& m = WaterMeshFor(patchOrder[first].quads);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), reinterpret_cast<void*>(first * sizeof(glm::vec4)));
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+            first = end;
+        }
         glEnable(GL_CULL_FACE);
     }
 

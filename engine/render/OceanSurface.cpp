@@ -1,8 +1,11 @@
 #include "engine/render/OceanSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/render/OceanWaveTable.h"
+#include "engine/render/ShaderGlobals.h"
 
 namespace engine {
 
@@ -11,6 +14,14 @@ float OceanSurface::SurfaceHeight() const { return transform().Position().y; }
 Bounds OceanSurface::WorldBounds() const {
     float y = SurfaceHeight();
     return Bounds{glm::vec3(0, y, 0), glm::vec3(1e6f, 1.0f, 1e6f)};
+}
+
+int OceanSurface::QuadsForDistance(float lookDistance) const {
+    int q = std::clamp(quadsPerPatch, 1, 128);
+    const int floorQ = std::clamp(minQuadsPerPatch, 1, q);
+    if (detailDistance <= 0.0f) return q;
+    for (float d = detailDistance; lookDistance > d && q > floorQ; d *= 2.0f) q = std::max(q / 2, floorQ);
+    return q;
 }
 
 void OceanSurface::BuildPatches(const Frustum& frustum, const glm::vec3& cameraPos, const glm::vec3& cameraForward,
@@ -28,11 +39,17 @@ void OceanSurface::BuildPatches(const Frustum& frustum, const glm::vec3& cameraP
         if (flat > 30.0f) t *= 30.0f / flat;
         c = cameraPos + cameraForward * t;
     }
+    const int quads = QuadsForDistance(glm::length(c - cameraPos));
     // Snap to the coarsest level's vertex spacing: every finer vertex grid
     // lines up with it, so moving the grid never makes the surface swim.
-    // Rounding keeps the look point within half a step of the centre, well
-    // inside the finest block.
-    float coarseQuad = s0 * static_cast<float>(1 << (lv - 1)) / static_cast<float>(quadsPerPatch > 0 ? quadsPerPatch : 1);
+    // Rounding keeps the look point within half a step of the centre.
+    float coarseQuad = s0 * static_cast<float>(1 << (lv - 1)) / static_cast<float>(quads);
+    // Where the waves have faded out completely (or are switched off) the
+    // surface is the flat rest plane: one quad draws it exactly.
+    static const int idScale = ShaderGlobals::PropertyToID("_WaveScale");
+    static const int idCenter = ShaderGlobals::PropertyToID("_WaveCenter");
+    const bool calmSea = ShaderGlobals::GetFloat(idScale) <= 0.0f;
+    const glm::vec4 waveCentre = ShaderGlobals::GetVector(idCenter);
     float cx = std::floor(c.x / coarseQuad + 0.5f) * coarseQuad;
     float cz = std::floor(c.z / coarseQuad + 0.5f) * coarseQuad;
     const float pad = 1.2f;  // wave height margin
@@ -45,7 +62,10 @@ void OceanSurface::BuildPatches(const Frustum& frustum, const glm::vec3& cameraP
                 glm::vec2 o(cx + static_cast<float>(i) * size, cz + static_cast<float>(j) * size);
                 Bounds b{glm::vec3(o.x + size * 0.5f, y, o.y + size * 0.5f), glm::vec3(size * 0.5f, pad, size * 0.5f)};
                 if (!frustum.Intersects(b)) continue;
-                out.push_back({o, size, level});
+                // Nearest point of the square to the wave centre.
+                glm::vec2 near(std::clamp(waveCentre.x, o.x, o.x + size), std::clamp(waveCentre.z, o.y, o.y + size));
+                bool flat = calmSea || glm::length(near - glm::vec2(waveCentre.x, waveCentre.z)) >= kOceanFadeEnd;
+                out.push_back({o, size, level, flat ? 1 : quads});
             }
     }
 }

@@ -3,6 +3,8 @@
 // the sea's patches and the triangle budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -258,6 +260,47 @@ TEST_F(RenderCollectorTest, SeaPatchesCoverTheViewAndStayInBudget) {
     // Looking at the sky, nothing of the sea is drawn.
     camObj->transform().SetRotation(Euler(-80, 0, 0));
     EXPECT_EQ(Frame().stats.oceanPatches, 0);
+}
+
+// The grid thins out as the eye backs away from where it looks, and the
+// sea past the far fade (flat there) is drawn with single quads.
+TEST_F(RenderCollectorTest, SeaGridThinsWithDistanceAndIsFlatPastTheFade) {
+    GameObject* sea = scene.CreateObject("Sea");
+    OceanSurface* ocean = sea->AddComponent<OceanSurface>();
+    ShaderGlobals::SetFloat("_WaveScale", 1.0f);
+    ShaderGlobals::SetVector("_WaveCenter", glm::vec4(0.0f));
+    cam->fieldOfView = 40.0f;
+    cam->farClip = 600.0f;
+    struct Case {
+        float lookDistance;
+        int quads;
+    };
+    // 12 quads a side up to 32 units, 6 up to 64, then 3 (the floor).
+    // Looking steeply down, so the look point is where the ray meets the sea.
+    for (const Case& c : {Case{15.0f, 12}, Case{31.0f, 12}, Case{50.0f, 6}, Case{100.0f, 3}, Case{170.0f, 3}}) {
+        SCOPED_TRACE(c.lookDistance);
+        EXPECT_EQ(ocean->QuadsForDistance(c.lookDistance), c.quads);
+        glm::quat rot = Euler(80, 0, 0);
+        camObj->transform().SetPositionAndRotation(glm::vec3(0, 0, 0) - rot * glm::vec3(0, 0, 1) * c.lookDistance, rot);
+        const RenderList& f = Frame();
+        ASSERT_FALSE(f.oceanPatches.empty());
+        int64_t tris = 0;
+        int flat = 0;
+        for (const OceanPatch& p : f.oceanPatches) {
+            glm::vec2 near(std::clamp(0.0f, p.origin.x, p.origin.x + p.size), std::clamp(0.0f, p.origin.y, p.origin.y + p.size));
+            bool pastFade = glm::length(near) >= 95.0f;
+            EXPECT_EQ(p.quads, pastFade ? 1 : c.quads) << "patch at " << p.origin.x << ", " << p.origin.y;
+            tris += OceanSurface::TrianglesPerPatch(p.quads);
+            flat += pastFade ? 1 : 0;
+        }
+        EXPECT_EQ(f.stats.triangles, tris);
+        if (c.lookDistance > 150.0f) EXPECT_GT(flat, 0);  // the wide view reaches past the fade
+    }
+    // A flat sea (no wave strength) is single quads everywhere.
+    ShaderGlobals::SetFloat("_WaveScale", 0.0f);
+    for (const OceanPatch& p : Frame().oceanPatches) EXPECT_EQ(p.quads, 1);
+    ocean->detailDistance = 0.0f;  // full grid at any distance
+    EXPECT_EQ(ocean->QuadsForDistance(1000.0f), ocean->quadsPerPatch);
 }
 
 TEST_F(RenderCollectorTest, LinesBuildCameraFacingRibbons) {
