@@ -285,17 +285,19 @@ TEST_F(RenderCollectorTest, SeaGridThinsWithDistanceAndIsFlatPastTheFade) {
         const RenderList& f = Frame();
         ASSERT_FALSE(f.oceanPatches.empty());
         int64_t tris = 0;
-        int flat = 0;
         for (const OceanPatch& p : f.oceanPatches) {
             glm::vec2 near(std::clamp(0.0f, p.origin.x, p.origin.x + p.size), std::clamp(0.0f, p.origin.y, p.origin.y + p.size));
             bool pastFade = glm::length(near) >= 95.0f;
             EXPECT_EQ(p.quads, pastFade ? 1 : c.quads) << "patch at " << p.origin.x << ", " << p.origin.y;
             tris += OceanSurface::TrianglesPerPatch(p.quads);
-            flat += pastFade ? 1 : 0;
         }
         EXPECT_EQ(f.stats.triangles, tris);
-        if (c.lookDistance > 150.0f) EXPECT_GT(flat, 0);  // the wide view reaches past the fade
     }
+    // Towards the horizon the far rings lie past the fade.
+    camObj->transform().SetPositionAndRotation(glm::vec3(0, 10, 0), Euler(10, 0, 0));
+    int flat = 0;
+    for (const OceanPatch& p : Frame().oceanPatches) flat += p.quads == 1 ? 1 : 0;
+    EXPECT_GT(flat, 0);
     // A flat sea (no wave strength) is single quads everywhere.
     ShaderGlobals::SetFloat("_WaveScale", 0.0f);
     for (const OceanPatch& p : Frame().oceanPatches) EXPECT_EQ(p.quads, 1);
