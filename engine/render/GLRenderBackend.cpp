@@ -337,7 +337,9 @@ bool GLRenderBackend::Init(std::string* error) {
     d.textures.assign(1, 0);
 
     // Ripple noise: 64 x 64 random values that tile, filtered and repeated,
-    // so the sea's fine detail is a texture lookup per octave.
+    // so the sea's fine detail is a texture lookup per octave. Green holds
+    // the same values 17 texels further on in both directions: the ripple
+    // pair noise(p) and noise(p + 17) is then a single lookup.
     {
         std::vector<uint8_t> noise(64 * 64);
         uint32_t state = 0x2545F491u;
@@ -347,10 +349,16 @@ bool GLRenderBackend::Init(std::string* error) {
             state ^= state << 5;
             v = static_cast<uint8_t>(state >> 24);
         }
+        std::vector<uint8_t> rg(64 * 64 * 2);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                rg[static_cast<size_t>(y * 64 + x) * 2] = noise[static_cast<size_t>(y * 64 + x)];
+                rg[static_cast<size_t>(y * 64 + x) * 2 + 1] = noise[static_cast<size_t>(((y + 17) & 63) * 64 + ((x + 17) & 63))];
+            }
         glGenTextures(1, &d.noiseTex);
         glBindTexture(GL_TEXTURE_2D, d.noiseTex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 64, 64, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, 64, 64, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
