@@ -161,6 +161,7 @@ public:
         if (!gl_) return false;
         backend_ = std::make_unique<engine::GLRenderBackend>();
         if (!backend_->Init(&why)) return false;
+        backend_->SetOutputFramebuffer(0, w_, h_);  // the off-screen window is the frame's size, as a player's is
         engine::RenderBackend::SetCurrent(backend_.get());
         engine::AudioSystem::Init(true);
         engine::Input::SetScreenSize({static_cast<float>(w_), static_cast<float>(h_)});

@@ -244,7 +244,15 @@ struct GLRenderBackend::Impl {
     std::vector<PixelFormat> textureFormats;
     GLuint whiteTex = 0;
 
-    Target scene, resolve, depthCopy, frame, shadowMap;
+    Target scene, resolve, depthCopy, frameTex, shadowMap;
+    // Where this frame's picture goes: the window's framebuffer itself when
+    // its size is known to match (no copy at the end of the frame), else
+    // frameTex. A view: never released.
+    Target frame;
+    bool frameOnOutput = false;
+    bool drawToOutput = false;  // the next Render is the window's frame
+    GLuint outputFbo = 0;
+    int outputW = 0, outputH = 0;
     int maxSamples = 1;
     int maxTexture = 4096;
     // A software rasteriser shades every sample and every shadow texel on
@@ -285,7 +293,7 @@ GLRenderBackend::~GLRenderBackend() {
     }
     for (GLuint t : d.textures)
         if (t) glDeleteTextures(1, &t);
-    for (Target* t : {&d.scene, &d.resolve, &d.depthCopy, &d.frame, &d.shadowMap})
+    for (Target* t : {&d.scene, &d.resolve, &d.depthCopy, &d.frameTex, &d.shadowMap})
         if (t->fbo) t->Release();
     for (Variants* v : {&d.lit, &d.water, &d.post}) v->Release();
     for (Program* p : {&d.shadow, &d.sky, &d.color, &d.overlayProg})
@@ -588,7 +596,16 @@ void GLRenderBackend::Impl::EnsureTargets(int sw, int sh, int samples, int w, in
     }
     if (resolve.w != sw || resolve.h != sh) MakeTarget(resolve, sw, sh, 1, true, true);
     if (depthCopy.w != sw || depthCopy.h != sh) MakeTarget(depthCopy, sw, sh, 1, false, true);
-    if (frame.w != w || frame.h != h) MakeTarget(frame, w, h, 1, true, false);
+    frameOnOutput = drawToOutput && outputW == w && outputH == h;
+    if (frameOnOutput) {
+        frame = Target{};
+        frame.fbo = outputFbo;
+        frame.w = w;
+        frame.h = h;
+    } else {
+        if (frameTex.w != w || frameTex.h != h) MakeTarget(frameTex, w, h, 1, true, false);
+        frame = frameTex;
+    }
     if (shadows && shadowMap.w != shadowSize) {
         MakeTarget(shadowMap, shadowSize, shadowSize, 1, false, true);
         glBindTexture(GL_TEXTURE_2D, shadowMap.depth);
@@ -606,7 +623,9 @@ void GLRenderBackend::RenderScene(const Scene& scene, int width, int height) {
     if (!d.ready || width <= 0 || height <= 0) return;
     d.lastScene = &scene;
     RenderCollector::Collect(scene, width, height, list_);
+    d.drawToOutput = true;
     d.Render(list_, width, height);
+    d.drawToOutput = false;
 }
 
 void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
@@ -927,13 +946,22 @@ void GLRenderBackend::FinishFrame() {
     list_.stats.drawCommands2D = commands;
     list_.stats.overlayScreens2D =
         d.frameW > 0 && d.frameH > 0 ? static_cast<float>(d.overlayArea / (static_cast<double>(d.frameW) * d.frameH)) : 0.0f;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
-    glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!d.frameOnOutput) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
+        glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
 }
 
 void GLRenderBackend::SetDebugWaterHeight(bool on) { impl_->debugWaterHeight = on; }
+
+void GLRenderBackend::SetOutputFramebuffer(unsigned fbo, int width, int height) {
+    outputFbo_ = fbo;
+    impl_->outputFbo = fbo;
+    impl_->outputW = std::max(width, 0);
+    impl_->outputH = std::max(height, 0);
+}
 
 bool GLRenderBackend::ReadPixels(int x, int yFromTop, int w, int h, std::vector<uint8_t>& rgba) const {
     const Impl& d = *impl_;
@@ -977,6 +1005,13 @@ bool GLRenderBackend::CaptureFrame(ImageRGBA& out, int superSize, std::string* e
         d.DrawOverlay(w, h, 1.0f);
         if (!ok && error) *error = "reading the enlarged frame failed";
         return ok;
+    }
+    // A frame drawn straight into the window may be gone once presented:
+    // the picture is drawn again into the own target to be read.
+    if (d.frameOnOutput && d.lastScene) {
+        RenderCollector::Collect(*d.lastScene, d.frameW, d.frameH, list_);
+        d.Render(list_, d.frameW, d.frameH);
+        d.DrawOverlay(d.frameW, d.frameH, 1.0f);
     }
     out.width = d.frameW;
     out.height = d.frameH;

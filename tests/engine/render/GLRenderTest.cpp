@@ -2,7 +2,9 @@
 // Skipped with a message when no GL 3.3 context can be made here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/OffscreenGL.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
@@ -334,6 +337,58 @@ TEST_F(GLRenderTest, CaptureAtSuperSizeDoublesTheFrame) {
     Render();
     ASSERT_TRUE(backend_->CaptureFrame(one, 1, &err));
     EXPECT_EQ(one.width, kW);
+}
+
+// A frame drawn straight into the output (its size declared) is the same
+// picture as one drawn into the own target and copied, overlay included;
+// other sizes still go through the own target.
+TEST_F(GLRenderTest, FrameDrawnStraightIntoTheOutputIsTheSamePicture) {
+    struct OutputBack {
+        ~OutputBack() { backend_->SetOutputFramebuffer(0); }
+    } back;
+    Box({0, 0, 0}, {0.8f, 0.3f, 0.1f, 1}, false);
+    scene->CreateObject("Sun")->AddComponent<Light>();
+    RenderQuality::I().postProcessing = true;
+    RenderQuality::I().renderScale = 0.67f;  // the post pass scales up
+    DrawList2D list;
+    for (int i = 0; i < 4; ++i) {
+        Vertex2D v{};
+        v.x = (i == 1 || i == 2) ? 60.0f : 10.0f;
+        v.y = i >= 2 ? 40.0f : 10.0f;
+        v.r = 1.0f;
+        v.a = 0.5f;
+        list.vertices.push_back(v);
+    }
+    list.indices = {0, 1, 2, 0, 2, 3};
+    DrawCmd2D cmd{};
+    cmd.indexCount = 6;
+    cmd.clipW = -1;
+    list.commands.push_back(cmd);
+    auto frame = [&](int w, int h) {
+        backend_->RenderScene(*scene, w, h);
+        backend_->SubmitDrawList(list);
+        backend_->FinishFrame();
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(backend_->ReadPixels(0, 0, w, h, px));
+        return px;
+    };
+    const std::vector<uint8_t> copied = frame(kW, kH);
+    backend_->SetOutputFramebuffer(0, kW, kH);
+    const std::vector<uint8_t> direct = frame(kW, kH);
+    ASSERT_EQ(copied.size(), direct.size());
+    int worst = 0;
+    for (size_t i = 0; i < copied.size(); ++i) worst = std::max(worst, std::abs(copied[i] - direct[i]));
+    EXPECT_LE(worst, 1);
+    // The capture draws the frame again into the own target: the same picture.
+    ImageRGBA shot;
+    std::string err;
+    ASSERT_TRUE(backend_->CaptureFrame(shot, 1, &err)) << err;
+    ASSERT_EQ(shot.rgba.size(), copied.size());
+    worst = 0;
+    for (size_t i = 0; i < copied.size(); ++i) worst = std::max(worst, std::abs(copied[i] - shot.rgba[i]));
+    EXPECT_LE(worst, 1);
+    // A frame of another size than the output's goes through the own target.
+    EXPECT_EQ(frame(kW / 2, kH / 2).size(), static_cast<size_t>(kW / 2 * kH / 2 * 4));
 }
 
 TEST_F(GLRenderTest, ShadowDarkensTheGroundUnderABox) {
