@@ -703,12 +703,16 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        glDisable(GL_CULL_FACE);
+        // Only the faces towards the sun: a closed caster's far side lies
+        // behind its near side in the map anyway, and on a software
+        // rasteriser the culled half never reaches binning (about a third
+        // of the pass's time).
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         glUseProgram(shadow.id);
         shadow.M4("uViewProj", list.shadowViewProjection);
         DrawBatches(shadow, list.casters, list.casterBatches, casterBase, false);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glEnable(GL_CULL_FACE);
     } else if (list.shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
         glViewport(0, 0, shadowMap.w, shadowMap.h);
