@@ -796,8 +796,12 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     }
 
     // The sky behind everything opaque: at the far plane, depth-tested, so
-    // only uncovered pixels pay for its shading.
-    if (cam.drawSky) {
+    // only uncovered pixels pay for its shading. Not drawn at all when the
+    // sea fills every pixel (looking down on the raft): even failing the
+    // depth test costs a pass over the whole screen.
+    const bool seaHidesSky = list.ocean && !list.oceanPatches.empty() &&
+                             list.ocean->HidesSky(list.viewProjection, list.basis.position, list.basis.forward);
+    if (cam.drawSky && !seaHidesSky) {
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glUseProgram(sky.id);

@@ -62,12 +62,23 @@ public:
                       std::vector<OceanPatch>& out) const;
     // Grid quads per side of the non-flat patches for a look distance.
     int QuadsForDistance(float lookDistance) const;
+    // True when every pixel of the view meets the drawn surface (or
+    // something in front of it): the eye is above the highest crest and
+    // each view ray goes below the lowest trough inside the grid and before
+    // the far plane. Nothing behind the sea is then visible (the sky).
+    bool HidesSky(const glm::mat4& viewProjection, const glm::vec3& cameraPos, const glm::vec3& cameraForward) const;
     // Triangles of one patch of `quads` quads a side (with skirt).
     static int TrianglesPerPatch(int quads) { return quads * quads * 2 + quads * 8; }
     int TrianglesPerPatch() const { return TrianglesPerPatch(quadsPerPatch); }
     float SurfaceHeight() const;
 
     Bounds WorldBounds() const override;
+
+private:
+    // The grid's centre (x, z) for a view, and the quads a side it uses.
+    glm::vec2 GridCentre(const glm::vec3& cameraPos, const glm::vec3& cameraForward, int& quads) const;
+    // Half the side of the whole grid (the coarsest ring's outer edge).
+    float GridHalfSize() const;
 };
 
 }  // namespace engine

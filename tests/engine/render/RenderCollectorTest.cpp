@@ -305,6 +305,38 @@ TEST_F(RenderCollectorTest, SeaGridThinsWithDistanceAndIsFlatPastTheFade) {
     EXPECT_EQ(ocean->QuadsForDistance(1000.0f), ocean->quadsPerPatch);
 }
 
+// The sky pass is left out only when the sea fills every pixel.
+TEST_F(RenderCollectorTest, SeaHidesTheSkyOnlyWhenItFillsTheView) {
+    GameObject* sea = scene.CreateObject("Sea");
+    OceanSurface* ocean = sea->AddComponent<OceanSurface>();
+    ShaderGlobals::SetFloat("_WaveScale", 1.0f);
+    cam->fieldOfView = 40.0f;
+    cam->farClip = 400.0f;
+    struct Case {
+        const char* what;
+        glm::vec3 pos;
+        float pitch;
+        float farClip;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"high above, looking down on the raft", {0, 41, -32}, 50, 400, true},
+        {"straight down", {0, 20, 0}, 90, 400, true},
+        {"the horizon in view", {0, 9, -10}, 15, 400, false},
+        {"low but looking down enough", {0, 9, -10}, 30, 400, true},
+        {"the far plane before the sea", {0, 41, -32}, 50, 30, false},
+        {"the eye under the surface", {0, -3, 0}, 60, 400, false},
+        {"so high the view reaches past the grid", {0, 400, -300}, 50, 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam->farClip = c.farClip;
+        camObj->transform().SetPositionAndRotation(c.pos, Euler(c.pitch, 0, 0));
+        const RenderList& f = Frame();
+        EXPECT_EQ(ocean->HidesSky(f.viewProjection, f.basis.position, f.basis.forward), c.hidden);
+    }
+}
+
 TEST_F(RenderCollectorTest, LinesBuildCameraFacingRibbons) {
     GameObject* g = scene.CreateObject("Rope");
     auto* line = g->AddComponent<LineRenderer>();
