@@ -190,6 +190,7 @@ int Parse(int argc, char** argv, Options& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupReport::Mark("main");
     Options opt;
     if (int rc = Parse(argc, argv, opt)) return rc;
     if (opt.help) {
@@ -242,15 +243,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
+    StartupReport::Mark("window");
     if (opt.demoScene) {
         scene.SetBuilder(DemoScene::Build);
         app.AddFrameHook(DemoScene::Tick);
     } else {
         AttachSystems(app, scene, opt.app.headless);
+        StartupReport::Mark("sound");
         StartupReport::Attach(app, scene);
         game::GameScene::Install(scene);
     }
     scene.Load();
+    StartupReport::Mark("scene");
     app.Run();
 
     // A tour or trailer stage that missed its goal makes the run fail.
