@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "UI/TitleScreen.h"
 #include "engine/audio/SoundBank.h"
@@ -35,6 +36,26 @@ bool TitleInteractive(engine::Scene& scene) {
     return title && title->Shown() && !title->Leaving() && title->startButton && title->startButton->IsInteractable();
 }
 
+struct Phase {
+    const char* name;
+    Clock::time_point at;
+};
+
+std::vector<Phase>& Phases() {
+    static std::vector<Phase> phases;
+    return phases;
+}
+
+std::string PhaseText() {
+    std::string out;
+    const std::vector<Phase>& phases = Phases();
+    for (const Phase& p : phases) {
+        double ms = std::chrono::duration<double, std::milli>(p.at - phases.front().at).count();
+        out += (out.empty() ? "" : ",") + std::string(p.name) + ":" + std::to_string(int(ms + 0.5));
+    }
+    return out;
+}
+
 struct State {
     double hold = 0;
     bool seen = false;
@@ -49,6 +70,14 @@ void Attach(engine::App& app, engine::Scene& scene) {
     if (!value || !*value) return;
     auto state = std::make_shared<State>();
     state->hold = std::max(0.0, std::atof(value));
+    // The first frame's steps: the game's tick starts after the frame hooks,
+    // the overlay hooks run after the scene is drawn.
+    app.AddFrameHook([&app] {
+        if (app.FramesRun() == 0) Mark("tick");
+    });
+    app.AddOverlayHook([&app](engine::IDraw2D&, int, int) {
+        if (app.FramesRun() == 0) Mark("drawn");
+    });
     app.AddEndOfFrameHook([&app, &scene, state] {
         if (state->done) return;
         long rss = 0, peak = 0;
@@ -57,7 +86,9 @@ void Attach(engine::App& app, engine::Scene& scene) {
             state->seen = true;
             state->seenAt = Clock::now();
             Memory(rss, peak);
-            std::printf("startup: title frame=%d rss_kb=%ld peak_kb=%ld\n", app.FramesRun() + 1, rss, peak);
+            Mark("title");
+            std::printf("startup: title frame=%d rss_kb=%ld peak_kb=%ld phases=%s\n", app.FramesRun() + 1, rss, peak,
+                        PhaseText().c_str());
             std::fflush(stdout);
         }
         double waited = std::chrono::duration<double>(Clock::now() - state->seenAt).count();
@@ -71,5 +102,7 @@ void Attach(engine::App& app, engine::Scene& scene) {
         app.RequestQuit();
     });
 }
+
+void Mark(const char* name) { Phases().push_back({name, Clock::now()}); }
 
 }  // namespace StartupReport

@@ -26,4 +26,7 @@ constexpr double kMaxWaitSeconds = 60.0;
 // Adds the end-of-frame check when the variable is set.
 void Attach(engine::App& app, engine::Scene& scene);
 
+// Notes a step of start-up (cheap; kept only until the title line).
+void Mark(const char* name);
+
 }  // namespace StartupReport

@@ -10,6 +10,8 @@
 // which reads them from engine::CommandLine; here they are only checked.
 //
 // Options live in one table (kOptions) so new ones are a line each.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +192,12 @@ int Parse(int argc, char** argv, Options& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupReport::Mark("main");
+    // Big blocks (sound render buffers, meshes, images) are mapped on their
+    // own and go back to the system when freed. Left to itself the
+    // allocator raises this threshold after the first big free and then
+    // keeps later big buffers in its heap, resident after they are gone.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Options opt;
     if (int rc = Parse(argc, argv, opt)) return rc;
     if (opt.help) {
@@ -242,15 +250,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
+    StartupReport::Mark("window");
     if (opt.demoScene) {
         scene.SetBuilder(DemoScene::Build);
         app.AddFrameHook(DemoScene::Tick);
     } else {
         AttachSystems(app, scene, opt.app.headless);
+        StartupReport::Mark("sound");
         StartupReport::Attach(app, scene);
         game::GameScene::Install(scene);
     }
     scene.Load();
+    StartupReport::Mark("scene");
     app.Run();
 
     // A tour or trailer stage that missed its goal makes the run fail.

@@ -161,6 +161,7 @@ public:
         if (!gl_) return false;
         backend_ = std::make_unique<engine::GLRenderBackend>();
         if (!backend_->Init(&why)) return false;
+        backend_->SetOutputFramebuffer(0, w_, h_);  // the off-screen window is the frame's size, as a player's is
         engine::RenderBackend::SetCurrent(backend_.get());
         engine::AudioSystem::Init(true);
         engine::Input::SetScreenSize({static_cast<float>(w_), static_cast<float>(h_)});
@@ -422,7 +423,7 @@ int main(int argc, char** argv) {
 
     std::vector<Row> rows;
     std::string device, firstPreset;
-    double saveWrite = 0, saveLoad = 0, saveSerialize = 0;
+    double saveWrite = 0, saveLoad = 0, saveSerialize = 0, saveFlush = 0;
     Stat logicAlone;
     size_t saveBytes = 0;
     std::string lateCounts;
@@ -495,24 +496,30 @@ int main(int argc, char** argv) {
         }
 
         // The late-game save: written as the hub's save point does (the live
-        // state copied in, serialised, written through a flushed temporary
-        // file), read back as at start. The serialising part is timed on its
-        // own: the flush to disk depends on the disk and what else uses it.
-        std::vector<double> wr, rd, ser;
+        // state copied in and serialised on the main thread, the flushed
+        // temporary file written by the save writer's thread), read back as
+        // at start. The write is the main thread's part; the wait for the
+        // writer is timed on its own (it depends on the disk and what else
+        // uses it), as is the serialising.
+        std::vector<double> wr, fl, rd, ser;
         for (int i = 0; i < 15; ++i) {
             auto t0 = Clock::now();
             Hub().SaveNow();
             auto t1 = Clock::now();
-            auto loaded = game::SaveSystem::Load();
+            if (!game::SaveSystem::FinishWrites()) std::fprintf(stderr, "frame bench: the late-game save failed\n");
             auto t2 = Clock::now();
+            auto loaded = game::SaveSystem::Load();
+            auto t3 = Clock::now();
             if (!loaded) std::fprintf(stderr, "frame bench: the late-game save did not read back\n");
             const std::string text = game::SaveSystem::Serialize(Hub().Save());
-            auto t3 = Clock::now();
+            auto t4 = Clock::now();
             wr.push_back(Ms(t0, t1));
-            rd.push_back(Ms(t1, t2));
-            ser.push_back(Ms(t2, t3));
+            fl.push_back(Ms(t1, t2));
+            rd.push_back(Ms(t2, t3));
+            ser.push_back(Ms(t3, t4));
         }
         saveWrite = Stat::Of(wr).median;
+        saveFlush = Stat::Of(fl).median;
         saveLoad = Stat::Of(rd).median;
         saveSerialize = Stat::Of(ser).median;
         std::error_code ec;
@@ -535,9 +542,9 @@ int main(int argc, char** argv) {
                 "cpu = CPU time of all threads per frame (the rasteriser's work, steadier than the wall clock on a busy machine)\n");
     PrintRows(rows, yard);
     std::printf("\nlate-game logic alone (300 undrawn frames): median %.2f ms, p90 %.2f ms\n", logicAlone.median, logicAlone.p90);
-    std::printf("late-game save: %zu bytes, write %.2f ms (of which serialising %.2f ms; the rest is the flushed file), "
-                "load %.2f ms (medians of 15)\n",
-                saveBytes, saveWrite, saveSerialize, saveLoad);
+    std::printf("late-game save: %zu bytes, write %.2f ms on the main thread (of which serialising %.2f ms), "
+                "then %.2f ms until the writer's thread had the flushed file in place; load %.2f ms (medians of 15)\n",
+                saveBytes, saveWrite, saveSerialize, saveFlush, saveLoad);
 
     // Budgets.
     const Row* latePicked = nullptr;

@@ -36,8 +36,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base bodies only run for a class without a step of its own: they
+    // note it, and the scene's tick passes the component by from then on
+    // (most components of a big scene have no per-frame step).
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The app was paused (focus lost, minimised) or resumed.
@@ -67,6 +70,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    bool noUpdate_ = false;       // the class has no Update of its own
+    bool noLateUpdate_ = false;   // nor LateUpdate
     uint64_t serial_ = 0;         // creation order, ties in execution order
 };
 

@@ -126,6 +126,7 @@ void Scene::MergeAdded() {
     for (Component* c : added_)
         if (!c->IsDestroyRequested()) components_.push_back(c);
     added_.clear();
+    tickListsDirty_ = true;
     std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
         int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
         if (oa != ob) return oa < ob;
@@ -133,28 +134,41 @@ void Scene::MergeAdded() {
     });
 }
 
+void Scene::RebuildTickLists() {
+    tickListsDirty_ = false;
+    unstarted_.clear();
+    steppers_.clear();
+    for (Component* c : components_) {
+        if (!c->started_) unstarted_.push_back(c);
+        if (!c->noUpdate_ || !c->noLateUpdate_) steppers_.push_back(c);
+    }
+}
+
 void Scene::Tick() {
     MergeAdded();
+    if (tickListsDirty_) RebuildTickLists();
     inPhase_ = true;
     // Start: components set up but not started yet, in order. Ones added
     // during this pass start on the next frame, before their first Update.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+    bool startedAny = false;
+    for (Component* c : unstarted_) {
         if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        startedAny = true;
         c->Start();
     }
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (startedAny) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+    // A component whose class has no step notes it in the base body; the
+    // lists drop it before the next frame.
+    for (Component* c : steppers_) {
+        if (c->noUpdate_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
         c->Update();
+        if (c->noUpdate_) tickListsDirty_ = true;
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    for (Component* c : steppers_) {
+        if (c->noLateUpdate_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
         c->LateUpdate();
+        if (c->noLateUpdate_) tickListsDirty_ = true;
     }
     inPhase_ = false;
     FlushDestroyed();
@@ -201,6 +215,7 @@ void Scene::FlushDestroyed() {
             // One pass over each list for the whole batch.
             auto isGone = [&gone](const Component* c) { return gone.count(c) != 0; };
             std::erase_if(components_, isGone);
+            tickListsDirty_ = true;
             std::erase_if(added_, isGone);
             std::erase_if(pendingAwake_, isGone);
             for (const Component* c : gone) {
@@ -250,6 +265,7 @@ void Scene::DestroyNow(const std::vector<GameObject*>& roots) {
         }
     auto isDying = [&dying](const Component* c) { return dying.count(c->owner_) != 0; };
     std::erase_if(components_, isDying);
+    tickListsDirty_ = true;
     std::erase_if(added_, isDying);
     std::erase_if(pendingAwake_, isDying);
     // Out of the parents that stay, one pass per parent.
@@ -336,6 +352,9 @@ void Scene::Clear() {
     pendingDestroyComponents_.clear();
     objects_.clear();
     components_.clear();
+    unstarted_.clear();
+    steppers_.clear();
+    tickListsDirty_ = true;
     added_.clear();
     pendingAwake_.clear();
 }

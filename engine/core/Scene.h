@@ -121,6 +121,14 @@ public:
 private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // sorted by (order, serial)
+    // The tick's working lists, in components_' order: the components not
+    // started yet, and those with an Update or LateUpdate of their own (a
+    // big scene's tick then passes only these). Rebuilt when components_
+    // changes or a component turns out to have no step.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> steppers_;
+    bool tickListsDirty_ = true;
+    void RebuildTickLists();
     std::vector<Component*> added_;       // joined before the next phase
     std::vector<Component*> pendingAwake_;
     std::vector<std::pair<GameObject*, ObjectId>> pendingDestroy_;

@@ -267,6 +267,8 @@ void App::StepFrame(float dt) {
     for (auto& h : frameHooks_) h();
     scene_.Tick();
     if (drawFrames_) {
+        // The window's drawable is the frame's size: drawn into directly.
+        if (auto* gl = window_ ? dynamic_cast<GLRenderBackend*>(backend_.get()) : nullptr) gl->SetOutputFramebuffer(0, width_, height_);
         backend_->RenderScene(scene_, width_, height_);
         for (auto& h : overlayHooks_) h(*backend_, width_, height_);
         backend_->FinishFrame();

@@ -8,6 +8,7 @@
 // texture sample; alpha blending is "src alpha, one minus src alpha".
 // Texture 0 means a plain white texel, so untextured quads need no atlas.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,14 @@ public:
     virtual void DestroyTexture(TextureId id) = 0;
     // Queues a list to draw over the 3D frame being rendered.
     virtual void SubmitDrawList(const DrawList2D& list) = 0;
+
+    // Tells renderers apart even when a new one takes the address of one
+    // that was destroyed (its textures went with it).
+    uint64_t Draw2DId() const { return draw2DId_; }
+
+private:
+    static inline std::atomic<uint64_t> nextDraw2DId_{1};
+    uint64_t draw2DId_ = nextDraw2DId_++;
 };
 
 }  // namespace engine

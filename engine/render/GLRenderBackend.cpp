@@ -218,11 +218,17 @@ struct GLRenderBackend::Impl {
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::vector<uint64_t> released;
 
-    // Sea: one patch mesh drawn instanced per visible patch.
-    GLuint waterVao = 0, waterVbo = 0, waterIbo = 0, waterInstVbo = 0;
-    GLsizei waterIndexCount = 0;
-    int waterQuads = 0;
+    // Sea: a patch mesh per grid density, drawn instanced per visible patch.
+    struct WaterMesh {
+        int quads = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    std::vector<WaterMesh> waterMeshes;
+    GLuint waterInstVbo = 0;
+    std::vector<OceanPatch> patchOrder;
     std::vector<glm::vec4> patchData;
+    const WaterMesh& WaterMeshFor(int quads);
 
     // Lines, trails, particles.
     GLuint dynVao = 0, dynVbo = 0;
@@ -238,7 +244,15 @@ struct GLRenderBackend::Impl {
     std::vector<PixelFormat> textureFormats;
     GLuint whiteTex = 0;
 
-    Target scene, resolve, depthCopy, frame, shadowMap;
+    Target scene, resolve, depthCopy, frameTex, shadowMap;
+    // Where this frame's picture goes: the window's framebuffer itself when
+    // its size is known to match (no copy at the end of the frame), else
+    // frameTex. A view: never released.
+    Target frame;
+    bool frameOnOutput = false;
+    bool drawToOutput = false;  // the next Render is the window's frame
+    GLuint outputFbo = 0;
+    int outputW = 0, outputH = 0;
     int maxSamples = 1;
     int maxTexture = 4096;
     // A software rasteriser shades every sample and every shadow texel on
@@ -286,12 +300,18 @@ GLRenderBackend::~GLRenderBackend() {
     }
     for (GLuint t : d.textures)
         if (t) glDeleteTextures(1, &t);
-    for (Target* t : {&d.scene, &d.resolve, &d.depthCopy, &d.frame, &d.shadowMap})
+    for (Target* t : {&d.scene, &d.resolve, &d.depthCopy, &d.frameTex, &d.shadowMap})
         if (t->fbo) t->Release();
     for (Variants* v : {&d.lit, &d.water, &d.post}) v->Release();
     for (Program* p : {&d.shadow, &d.sky, &d.color, &d.overlayProg})
         if (p->id) glDeleteProgram(p->id);
     if (d.noiseTex) glDeleteTextures(1, &d.noiseTex);
+    for (const auto& m : d.waterMeshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    if (d.waterInstVbo) glDeleteBuffers(1, &d.waterInstVbo);
 }
 
 std::string GLRenderBackend::DeviceName() const {
@@ -333,7 +353,9 @@ bool GLRenderBackend::Init(std::string* error) {
     d.textures.assign(1, 0);
 
     // Ripple noise: 64 x 64 random values that tile, filtered and repeated,
-    // so the sea's fine detail is a texture lookup per octave.
+    // so the sea's fine detail is a texture lookup per octave. Green holds
+    // the same values 17 texels further on in both directions: the ripple
+    // pair noise(p) and noise(p + 17) is then a single lookup.
     {
         std::vector<uint8_t> noise(64 * 64);
         uint32_t state = 0x2545F491u;
@@ -343,10 +365,16 @@ bool GLRenderBackend::Init(std::string* error) {
             state ^= state << 5;
             v = static_cast<uint8_t>(state >> 24);
         }
+        std::vector<uint8_t> rg(64 * 64 * 2);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                rg[static_cast<size_t>(y * 64 + x) * 2] = noise[static_cast<size_t>(y * 64 + x)];
+                rg[static_cast<size_t>(y * 64 + x) * 2 + 1] = noise[static_cast<size_t>(((y + 17) & 63) * 64 + ((x + 17) & 63))];
+            }
         glGenTextures(1, &d.noiseTex);
         glBindTexture(GL_TEXTURE_2D, d.noiseTex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 64, 64, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, 64, 64, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -536,6 +564,58 @@ void GLRenderBackend::Impl::DrawBatches(Program& p, const std::vector<DrawItem>&
     }
 }
 
+// Patch mesh of n x n quads: (n+1)^2 grid vertices plus a skirt ring,
+// patch-local (x, z in 0..1; the third value flags the lowered skirt).
+const GLRenderBackend::Impl::WaterMesh& GLRenderBackend::Impl::WaterMeshFor(int quads) {
+    const int n = std::clamp(quads, 1, 128);
+    for (const WaterMesh& m : waterMeshes)
+        if (m.quads == n) return m;
+    std::vector<glm::vec3> verts;
+    std::vector<uint32_t> idx;
+    auto at = [&](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            verts.push_back({static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n), 0.0f});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            uint32_t a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), dd = at(i + 1, j);
+            idx.insert(idx.end(), {a, b, c, a, c, dd});
+        }
+    // Skirt: each border edge gets a lowered copy.
+    auto skirt = [&](uint32_t a, uint32_t b) {
+        auto sa = static_cast<uint32_t>(verts.size());
+        verts.push_back({verts[a].x, verts[a].y, 1.0f});
+        verts.push_back({verts[b].x, verts[b].y, 1.0f});
+        idx.insert(idx.end(), {a, b, sa + 1, a, sa + 1, sa});
+    };
+    for (int i = 0; i < n; ++i) {
+        skirt(at(i, 0), at(i + 1, 0));
+        skirt(at(i + 1, n), at(i, n));
+        skirt(at(0, i + 1), at(0, i));
+        skirt(at(n, i), at(n, i + 1));
+    }
+    WaterMesh m;
+    m.quads = n;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    if (!waterInstVbo) glGenBuffers(1, &waterInstVbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(glm::vec3)), verts.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+    glVertexAttribDivisor(1, 1);
+    m.indexCount = static_cast<GLsizei>(idx.size());
+    waterMeshes.push_back(m);
+    return waterMeshes.back();
+}
+
 void GLRenderBackend::Impl::EnsureTargets(int sw, int sh, int samples, int w, int h, int shadowSize, bool shadows) {
     if (samples > 1) {
         if (scene.w != sw || scene.h != sh || scene.samples != samples) MakeTarget(scene, sw, sh, samples, true, true);
@@ -544,7 +624,16 @@ void GLRenderBackend::Impl::EnsureTargets(int sw, int sh, int samples, int w, in
     }
     if (resolve.w != sw || resolve.h != sh) MakeTarget(resolve, sw, sh, 1, true, true);
     if (depthCopy.w != sw || depthCopy.h != sh) MakeTarget(depthCopy, sw, sh, 1, false, true);
-    if (frame.w != w || frame.h != h) MakeTarget(frame, w, h, 1, true, false);
+    frameOnOutput = drawToOutput && outputW == w && outputH == h;
+    if (frameOnOutput) {
+        frame = Target{};
+        frame.fbo = outputFbo;
+        frame.w = w;
+        frame.h = h;
+    } else {
+        if (frameTex.w != w || frameTex.h != h) MakeTarget(frameTex, w, h, 1, true, false);
+        frame = frameTex;
+    }
     if (shadows && shadowMap.w != shadowSize) {
         MakeTarget(shadowMap, shadowSize, shadowSize, 1, false, true);
         glBindTexture(GL_TEXTURE_2D, shadowMap.depth);
@@ -562,7 +651,9 @@ void GLRenderBackend::RenderScene(const Scene& scene, int width, int height) {
     if (!d.ready || width <= 0 || height <= 0) return;
     d.lastScene = &scene;
     RenderCollector::Collect(scene, width, height, list_);
+    d.drawToOutput = true;
     d.Render(list_, width, height);
+    d.drawToOutput = false;
 }
 
 void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
@@ -640,12 +731,16 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        glDisable(GL_CULL_FACE);
+        // Only the faces towards the sun: a closed caster's far side lies
+        // behind its near side in the map anyway, and on a software
+        // rasteriser the culled half never reaches binning (about a third
+        // of the pass's time).
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         glUseProgram(shadow.id);
         shadow.M4("uViewProj", list.shadowViewProjection);
         DrawBatches(shadow, list.casters, list.casterBatches, casterBase, false);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glEnable(GL_CULL_FACE);
     } else if (list.shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
         glViewport(0, 0, shadowMap.w, shadowMap.h);
@@ -675,62 +770,18 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy.fbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-        if (!waterVao || waterQuads != oc.quadsPerPatch) {
-            // Patch mesh: (n+1)^2 grid vertices plus a skirt ring, patch-local.
-            int n = std::clamp(oc.quadsPerPatch, 1, 128);
-            waterQuads = oc.quadsPerPatch;
-            std::vector<glm::vec3> verts;
-            std::vector<uint32_t> idx;
-            auto at = [&](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
-            for (int j = 0; j <= n; ++j)
-                for (int i = 0; i <= n; ++i)
-                    verts.push_back({static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n), 0.0f});
-            for (int j = 0; j < n; ++j)
-                for (int i = 0; i < n; ++i) {
-                    uint32_t a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), dd = at(i + 1, j);
-                    idx.insert(idx.end(), {a, b, c, a, c, dd});
-                }
-            // Skirt: each border edge gets a lowered copy.
-            auto skirt = [&](uint32_t a, uint32_t b) {
-                auto sa = static_cast<uint32_t>(verts.size());
-                verts.push_back({verts[a].x, verts[a].y, 1.0f});
-                verts.push_back({verts[b].x, verts[b].y, 1.0f});
-                idx.insert(idx.end(), {a, b, sa + 1, a, sa + 1, sa});
-            };
-            for (int i = 0; i < n; ++i) {
-                skirt(at(i, 0), at(i + 1, 0));
-                skirt(at(i + 1, n), at(i, n));
-                skirt(at(0, i + 1), at(0, i));
-                skirt(at(n, i), at(n, i + 1));
-            }
-            if (!waterVao) {
-                glGenVertexArrays(1, &waterVao);
-                glGenBuffers(1, &waterVbo);
-                glGenBuffers(1, &waterIbo);
-                glGenBuffers(1, &waterInstVbo);
-            }
-            glBindVertexArray(waterVao);
-            glBindBuffer(GL_ARRAY_BUFFER, waterVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(glm::vec3)), verts.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, waterIbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
-            glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
-            glVertexAttribDivisor(1, 1);
-            waterIndexCount = static_cast<GLsizei>(idx.size());
-        }
         // The underside only when the eye can be below the highest crest.
         const float crest = 0.5f * std::max(ShaderGlobals::GetFloat(idScale), 1.0f) + 0.5f;
         const bool underside = list.basis.position.y < oc.SurfaceHeight() + crest;
         Program& water = this->water.Get((shadowsOn ? GLShaderSources::WaterShadows : 0u) |
                                          (underside ? GLShaderSources::WaterUnderside : 0u) |
                                          (debugWaterHeight ? GLShaderSources::WaterDebugHeight : 0u));
+        // Patches grouped by grid density, one instanced draw per group.
+        patchOrder.assign(list.oceanPatches.begin(), list.oceanPatches.end());
+        std::stable_sort(patchOrder.begin(), patchOrder.end(), [](const OceanPatch& a, const OceanPatch& b) { return a.quads > b.quads; });
         patchData.clear();
-        for (const auto& p : list.oceanPatches) patchData.push_back({p.origin.x, p.origin.y, p.size, static_cast<float>(p.level)});
-        glBindVertexArray(waterVao);
+        for (const auto& p : patchOrder) patchData.push_back({p.origin.x, p.origin.y, p.size, static_cast<float>(p.level)});
+        if (!waterInstVbo) glGenBuffers(1, &waterInstVbo);
         glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(patchData.size() * sizeof(glm::vec4)), patchData.data(), GL_STREAM_DRAW);
         glUseProgram(water.id);
@@ -759,13 +810,26 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         water.I("uNoise", 4);
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_CULL_FACE);
-        glDrawElementsInstanced(GL_TRIANGLES, waterIndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(patchData.size()));
+        for (size_t first = 0; first < patchOrder.size();) {
+            size_t end = first;
+            while (end < patchOrder.size() && patchOrder[end].quads == patchOrder[first].quads) ++end;
+            const WaterMesh& m = WaterMeshFor(patchOrder[first].quads);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, waterInstVbo);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), reinterpret_cast<void*>(first * sizeof(glm::vec4)));
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+            first = end;
+        }
         glEnable(GL_CULL_FACE);
     }
 
     // The sky behind everything opaque: at the far plane, depth-tested, so
-    // only uncovered pixels pay for its shading.
-    if (cam.drawSky) {
+    // only uncovered pixels pay for its shading. Not drawn at all when the
+    // sea fills every pixel (looking down on the raft): even failing the
+    // depth test costs a pass over the whole screen.
+    const bool seaHidesSky = list.ocean && !list.oceanPatches.empty() &&
+                             list.ocean->HidesSky(list.viewProjection, list.basis.position, list.basis.forward);
+    if (cam.drawSky && !seaHidesSky) {
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glUseProgram(sky.id);
@@ -917,13 +981,22 @@ void GLRenderBackend::FinishFrame() {
     list_.stats.drawCommands2D = commands;
     list_.stats.overlayScreens2D =
         d.frameW > 0 && d.frameH > 0 ? static_cast<float>(d.overlayArea / (static_cast<double>(d.frameW) * d.frameH)) : 0.0f;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
-    glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!d.frameOnOutput) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
+        glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
 }
 
 void GLRenderBackend::SetDebugWaterHeight(bool on) { impl_->debugWaterHeight = on; }
+
+void GLRenderBackend::SetOutputFramebuffer(unsigned fbo, int width, int height) {
+    outputFbo_ = fbo;
+    impl_->outputFbo = fbo;
+    impl_->outputW = std::max(width, 0);
+    impl_->outputH = std::max(height, 0);
+}
 
 bool GLRenderBackend::ReadPixels(int x, int yFromTop, int w, int h, std::vector<uint8_t>& rgba) const {
     const Impl& d = *impl_;
@@ -967,6 +1040,13 @@ bool GLRenderBackend::CaptureFrame(ImageRGBA& out, int superSize, std::string* e
         d.DrawOverlay(w, h, 1.0f);
         if (!ok && error) *error = "reading the enlarged frame failed";
         return ok;
+    }
+    // A frame drawn straight into the window may be gone once presented:
+    // the picture is drawn again into the own target to be read.
+    if (d.frameOnOutput && d.lastScene) {
+        RenderCollector::Collect(*d.lastScene, d.frameW, d.frameH, list_);
+        d.Render(list_, d.frameW, d.frameH);
+        d.DrawOverlay(d.frameW, d.frameH, 1.0f);
     }
     out.width = d.frameW;
     out.height = d.frameH;
@@ -1022,13 +1102,17 @@ void GLRenderBackend::DestroyTexture(TextureId id) {
     d.textures[id] = 0;
 }
 
+// Below half a step of an 8-bit channel, blending cannot change a pixel.
+constexpr float kInvisibleAlpha = 0.5f / 255.0f;
+
 void GLRenderBackend::SubmitDrawList(const DrawList2D& list) {
     Impl& d = *impl_;
     if (d.overlay.size() <= d.overlayCount) d.overlay.emplace_back();
     DrawList2D& copy = d.overlay[d.overlayCount++];
     copy.vertices.assign(list.vertices.begin(), list.vertices.end());
-    // Triangles whose three corners are fully transparent (a faded-out
-    // layer, an idle overlay) draw nothing but would still be blended over
+    // Triangles whose three corners are too transparent to move an 8-bit
+    // pixel (a faded-out layer, an idle overlay, a nearly invisible panel
+    // that only catches taps) draw nothing but would still be blended over
     // every pixel they cover: they are left out here.
     copy.indices.clear();
     copy.commands.clear();
@@ -1039,8 +1123,8 @@ void GLRenderBackend::SubmitDrawList(const DrawList2D& list) {
         const size_t end = std::min(list.indices.size(), static_cast<size_t>(c.firstIndex) + c.indexCount);
         for (size_t i = c.firstIndex; i + 2 < end; i += 3) {
             const uint32_t a = list.indices[i], b = list.indices[i + 1], e = list.indices[i + 2];
-            if (a < nv && b < nv && e < nv && list.vertices[a].a <= 0.0f && list.vertices[b].a <= 0.0f &&
-                list.vertices[e].a <= 0.0f)
+            if (a < nv && b < nv && e < nv && list.vertices[a].a < kInvisibleAlpha && list.vertices[b].a < kInvisibleAlpha &&
+                list.vertices[e].a < kInvisibleAlpha)
                 continue;
             copy.indices.insert(copy.indices.end(), {a, b, e});
             if (a < nv && b < nv && e < nv) {

@@ -9,8 +9,10 @@
 // render scale, multisampled -> sky, opaque batches (instanced), the sea,
 // transparent items back to front, lines/trails/particles -> resolve ->
 // post pass (occlusion, depth of field, underwater grade) into the frame
-// target at window size -> 2D overlay -> copy to the window's framebuffer.
-// The frame target is what CaptureFrame reads. Buffers keep their size
+// target at window size (or the window's framebuffer itself, when its size
+// is known and matches) -> 2D overlay -> copy to the window's framebuffer
+// (none when drawn there directly). CaptureFrame reads the frame target,
+// drawing the frame again into it when it went straight to the window. Buffers keep their size
 // between frames, so the draw loop does not allocate.
 
 #include <memory>
@@ -33,8 +35,11 @@ public:
     bool Init(std::string* error = nullptr);
     // The GL_RENDERER string (tests print it).
     std::string DeviceName() const override;
-    // The default framebuffer the frame is copied to (0 = the window).
-    void SetOutputFramebuffer(unsigned fbo) { outputFbo_ = fbo; }
+    // The framebuffer the frame goes to (0 = the window). Given its size,
+    // frames of exactly that size are drawn straight into it, which saves
+    // a full-screen copy per frame; other sizes (and no size) go through
+    // the own frame target and are copied at FinishFrame.
+    void SetOutputFramebuffer(unsigned fbo, int width = 0, int height = 0);
 
     bool IsNull() const override { return false; }
     void RenderScene(const Scene& scene, int width, int height) override;
@@ -50,7 +55,8 @@ public:
     // floor(v), green = fract(v) of v = ((y - rest) / 4 + 0.5) * 255).
     void SetDebugWaterHeight(bool on);
 
-    // Reads a rectangle of the last frame target (rows top to bottom).
+    // Reads a rectangle of the last frame (rows top to bottom); a frame
+    // drawn straight into the output is readable until it is presented.
     bool ReadPixels(int x, int yFromTop, int w, int h, std::vector<uint8_t>& rgba) const;
 
 private:

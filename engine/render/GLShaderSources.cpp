@@ -214,7 +214,7 @@ uniform sampler2D uSceneDepth;
 uniform float uSurfaceY;
 uniform vec2 uViewport;
 uniform vec2 uNearFar;
-uniform sampler2D uNoise;   // tiling value noise, 64 texels per unit of p
+uniform sampler2D uNoise;   // tiling value noise, 64 texels per unit of p; green = red at p + 17
 out vec4 fragColor;
 float linearDepth(float d) {
     float z = d * 2.0 - 1.0;
@@ -223,6 +223,13 @@ float linearDepth(float d) {
 // Value noise from a small tiling texture (one texel per lattice point,
 // filtered): a lookup instead of four hashes per call.
 float noise(vec2 p) { return texture(uNoise, (p + 0.5) * (1.0 / 64.0)).r; }
+vec2 noisePair(vec2 p) { return texture(uNoise, (p + 0.5) * (1.0 / 64.0)).rg; }  // noise(p), noise(p + 17)
+// x^24 and x^220 for the sun's glint by repeated squaring: a few multiplies
+// where pow() is a logarithm and an exponential each.
+vec2 glintPowers(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16, x64 = x32 * x32, x128 = x64 * x64;
+    return vec2(x16 * x8, x128 * x64 * x16 * x8 * x4);
+}
 void main() {
 #ifdef DEBUG_HEIGHT
     // Height above the rest level in -2..2, coarse in red, fine in green.
@@ -233,7 +240,8 @@ void main() {
     vec3 n = normalize(vNormal);
     // Fine ripples the grid is too coarse to carry.
     vec2 rp = vWorld.xz * 1.7 + vec2(uOceanTime * 0.6, uOceanTime * 0.45);
-    n = normalize(n + vec3(noise(rp) - 0.5, 0.0, noise(rp + 17.0) - 0.5) * 0.22);
+    vec2 ripple = noisePair(rp) - 0.5;
+    n = normalize(n + vec3(ripple.x, 0.0, ripple.y) * 0.22);
     vec3 v = normalize(uCamPos - vWorld);
     float fragLin = linearDepth(gl_FragCoord.z);
     float sceneLin = linearDepth(texture(uSceneDepth, gl_FragCoord.xy / uViewport).r);
@@ -253,11 +261,14 @@ void main() {
     vec3 l = -uLightDir;
     float sh = shadowFactorSoft(vWorld);
     body *= hemiAmbient(n) * 0.75 + uLightColor * (max(dot(n, l), 0.0) * 0.45) * sh;
-    float fres = 0.04 + 0.66 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    rim *= rim;
+    float fres = 0.04 + 0.66 * rim * rim;
     vec3 r = reflect(-v, n);
     vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y * 1.5, 0.0, 1.0));
     vec3 c = mix(body, sky, fres);
-    float glint = pow(max(dot(r, l), 0.0), 220.0) * 2.2 + pow(max(dot(r, l), 0.0), 24.0) * 0.18;
+    vec2 gp = glintPowers(max(dot(r, l), 0.0));
+    float glint = gp.y * 2.2 + gp.x * 0.18;
     c += uSunColor * uLightColor * glint * sh;
     // Foam on crests and where the water meets things.
     float streaks = noise(vWorld.xz * 3.1 + uOceanTime * 0.35) * noise(vWorld.xz * 1.3 - uOceanTime * 0.2);

@@ -204,12 +204,20 @@ bool RenderCollector::Collect(const Scene& scene, const Camera& camera, int widt
     for (const auto& it : out.transparent) s.triangles += static_cast<int64_t>(it.mesh->TriangleCount());
     for (const auto& it : out.casters) s.shadowTriangles += static_cast<int64_t>(it.mesh->TriangleCount());
     s.oceanPatches = static_cast<int>(out.oceanPatches.size());
-    if (out.ocean) s.triangles += static_cast<int64_t>(s.oceanPatches) * out.ocean->TrianglesPerPatch();
+    // The backend draws the sea once per grid density.
+    int seaDraws = 0;
+    for (size_t i = 0; i < out.oceanPatches.size(); ++i) {
+        const OceanPatch& p = out.oceanPatches[i];
+        s.triangles += OceanSurface::TrianglesPerPatch(p.quads);
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j) seen = out.oceanPatches[j].quads == p.quads;
+        if (!seen) ++seaDraws;
+    }
     s.dynamicRenderers = static_cast<int>(out.dynamics.size());
     s.dynamicTriangles = static_cast<int>(out.dynamicVertices.size() / 3);
     s.triangles += s.dynamicTriangles + s.shadowTriangles;
     s.drawCalls = static_cast<int>(out.opaqueBatches.size() + out.transparent.size() + out.casterBatches.size()) +
-                  (s.oceanPatches > 0 ? 1 : 0) + (s.dynamicTriangles > 0 ? 1 : 0);
+                  seaDraws + (s.dynamicTriangles > 0 ? 1 : 0);
     return true;
 }
 

@@ -142,9 +142,9 @@ TextureId UIAtlas::Texture(int page) const {
 }
 
 void UIAtlas::Flush(IDraw2D& draw) {
-    if (backend_ != &draw) {
+    if (backend_ != draw.Draw2DId()) {
         // A new renderer knows none of our textures.
-        backend_ = &draw;
+        backend_ = draw.Draw2DId();
         for (Page& p : pages_) {
             p.created = false;
             p.texture = 0;

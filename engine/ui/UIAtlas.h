@@ -52,10 +52,10 @@ public:
     TextureId Texture(int page) const;
     // Uploads dirty regions (rows top to bottom) to the renderer.
     void Flush(IDraw2D& draw);
-    // A renderer going away: the next Flush uploads every page again, even
-    // to a new renderer that happens to live at the same address.
+    // A renderer going away: the next Flush uploads every page again. (A
+    // new renderer is told apart by its Draw2DId, whatever its address.)
     void ForgetRenderer(const IDraw2D* draw) {
-        if (backend_ == draw) backend_ = nullptr;
+        if (draw && backend_ == draw->Draw2DId()) backend_ = 0;
     }
 
 private:
@@ -80,7 +80,7 @@ private:
 
     std::vector<Page> pages_;
     glm::vec2 whiteUV_{0.0f};
-    IDraw2D* backend_ = nullptr;
+    uint64_t backend_ = 0;  // Draw2DId of the renderer holding the pages
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include <glm/glm.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/ui/UIAtlas.h"
 
@@ -25,6 +28,180 @@ glm::vec2 ContourPoint(glm::vec2 c, float radius, float a, float offset) {
     return c + side * offset + dir * std::max(0.0f, radius);
 }
 
+// Corner tiles. A rounded rectangle drawn as a fan and a feathered band
+// costs three thin triangles per corner step (hundreds per panel), and the
+// software rasteriser pays for each. Its anti-aliased corner is drawn once
+// instead, as coverage in the atlas, and the shape becomes a nine-slice of
+// textured quads. A tile is measured in feather widths from the corner of
+// the feathered outline, so it serves every size and scale with the same
+// radius-to-feather ratio; coverage is linear in distance across the
+// feather, the same ramp the band of vertex colours gives.
+namespace tiles {
+
+constexpr float kStep = 0.125f;       // key resolution, in feather widths
+constexpr float kTexel = 0.25f;       // texel spacing, in feather widths
+constexpr int kMaxTexels = 193;       // tile side
+// Coarser texels than these soften an edge (a thin border's most).
+constexpr float kMaxFillTexel = 1.0f / 3.0f, kMaxBandTexel = kTexel;
+constexpr size_t kBudget = 512 * 1024;  // atlas texels all tiles may take
+
+int Quantize(float v) { return static_cast<int>(std::lround(v / kStep)); }
+
+struct Tile {
+    AtlasRegion region;
+    int n = 0;       // texels per side
+    float size = 0;  // feather widths the tile spans (texel centre 0 to n-1)
+};
+
+// Coverage of a rounded box's corner at (x, y) feather widths inwards from
+// the corner of the feathered outline: the box edge lies half a feather in,
+// the corner's centre `radius` further. `sharp` keeps a zero radius square.
+float Inside(float x, float y, float edge, float radius, bool sharp) {
+    const float c = edge + radius;
+    const float dx = c - x, dy = c - y;
+    float d;
+    if (dx > 0 && dy > 0 && !sharp)
+        d = std::sqrt(dx * dx + dy * dy) - radius;
+    else
+        d = std::max(dx, dy) - radius;
+    return std::clamp(0.5f - d, 0.0f, 1.0f);  // d: signed distance outside the edge
+}
+
+struct Cache {
+    std::unordered_map<uint64_t, Tile> tiles;
+    size_t used = 0;
+    bool full = false;
+};
+
+Cache& C() {
+    static Cache c;
+    return c;
+}
+
+// The tile for a corner of outer radius `radius` (quarter steps), an
+// optional band `width` (-1: a filled corner) and a side of `size` quarter
+// steps; nullptr when it would not fit the budget.
+const Tile* Get(int radius, int width, int size) {
+    Cache& c = C();
+    const uint64_t key = (static_cast<uint64_t>(radius) << 40) | (static_cast<uint64_t>(width + 1) << 20) | static_cast<uint64_t>(size);
+    if (auto it = c.tiles.find(key); it != c.tiles.end()) return &it->second;
+    if (c.full) return nullptr;
+    Tile t;
+    t.size = size * kStep;
+    t.n = std::min(kMaxTexels, static_cast<int>(std::ceil(t.size / kTexel)) + 1);
+    if (t.size / static_cast<float>(t.n - 1) > (width >= 0 ? kMaxBandTexel : kMaxFillTexel) + 1e-5f) return nullptr;
+    const size_t texels = static_cast<size_t>(t.n + 2) * static_cast<size_t>(t.n + 2);
+    if (c.used + texels > kBudget) {
+        c.full = true;  // scale animations could otherwise mint tiles forever
+        return nullptr;
+    }
+    if (!UIAtlas::I().Allocate(t.n, t.n, t.region)) return nullptr;
+    c.used += texels;
+    const float ro = radius * kStep, w = width * kStep, step = t.size / static_cast<float>(t.n - 1);
+    const float ri = std::max(0.0f, ro - w);
+    std::vector<uint8_t> px(static_cast<size_t>(t.n) * static_cast<size_t>(t.n));
+    for (int j = 0; j < t.n; ++j)
+        for (int i = 0; i < t.n; ++i) {
+            const float x = static_cast<float>(i) * step, y = static_cast<float>(j) * step;
+            float a = Inside(x, y, 0.5f, ro, ro <= 0.0f);
+            // A band: less the hole inside it, whose feather is centred on
+            // the inner outline; a hole sharper than the band is square.
+            if (width >= 0) a *= 1.0f - Inside(x, y, 0.5f + w, ri, ri <= 0.0f);
+            px[static_cast<size_t>(j) * static_cast<size_t>(t.n) + static_cast<size_t>(i)] =
+                static_cast<uint8_t>(std::lround(a * 255.0f));
+        }
+    UIAtlas::I().WriteCoverage(t.region, px.data(), t.n);
+    return &c.tiles.emplace(key, t).first->second;
+}
+
+// Texture coordinate `s` feather widths into a tile along its x or y.
+float U(const Tile& t, float s) {
+    return (static_cast<float>(t.region.x) + 0.5f + s / t.size * static_cast<float>(t.n - 1)) / UIAtlas::kPageSize;
+}
+float V(const Tile& t, float s) {
+    return (static_cast<float>(t.region.y) + 0.5f + s / t.size * static_cast<float>(t.n - 1)) / UIAtlas::kPageSize;
+}
+
+// Draws a rounded box (band < 0) or the band of its border `band` local
+// units wide as a nine-slice of tiles; false when the shape does not suit
+// tiles (the caller falls back to triangles). Radii: top right, top left,
+// bottom left, bottom right, already clamped to the box.
+bool Draw(UIMeshBuilder& mb, const UIRect& r, const float rad[4], float band, float feather, const glm::vec4& top,
+          const glm::vec4& bottom) {
+    if (feather <= 0 || !UIShapes::CornerTiles()) return false;
+    const float f = feather, half = f * 0.5f;
+    const bool ring = band >= 0;
+    const int w = ring ? Quantize(band / f) : -1;
+    // The side every corner cell shares: past the corner's centre and past
+    // the feather (and the band's inner feather) the outline runs straight.
+    int q[4];
+    float need = ring ? w * kStep + 1.0f : 1.0f;
+    for (int i = 0; i < 4; ++i) {
+        q[i] = Quantize(rad[i] / f);
+        need = std::max(need, q[i] * kStep + 0.5f);
+        if (ring) need = std::max(need, 0.5f + std::max(w * kStep, q[i] * kStep));
+    }
+    if (need > kMaxTexels * kMaxFillTexel) return false;  // a corner too round for a tile
+    // Square corners are a few triangles anyway.
+    if (std::max({q[0], q[1], q[2], q[3]}) * kStep < 1.0f) return false;
+    const int size = static_cast<int>(std::ceil(need / kStep - 1e-4f));
+    const float ew = (r.width + f) / f, eh = (r.height + f) / f;  // feathered box, in feathers
+    const float side = std::min({size * kStep, ew * 0.5f, eh * 0.5f});
+    if (side < need - 0.3f) return false;  // a box too small for its corners
+    const Tile* t[4];
+    for (int i = 0; i < 4; ++i)
+        if (!(t[i] = Get(q[i], w, size))) return false;
+    for (int i = 1; i < 4; ++i)
+        if (t[i]->region.page != t[0]->region.page) return false;
+    mb.SetPage(t[0]->region.page);
+
+    // Grid lines: the feathered box and the corner cells inside it.
+    const float s = side * f;
+    const float xs[4] = {r.XMin() - half, r.XMin() - half + s, r.XMax() + half - s, r.XMax() + half};
+    const float ys[4] = {r.YMin() - half, r.YMin() - half + s, r.YMax() + half - s, r.YMax() + half};
+    auto colorAt = [&](float y) { return ColorAt(r, y, top, bottom); };
+    // Depth (feathers from the outline) at a grid line, per axis.
+    auto depthX = [&](int i) { return i == 0 || i == 3 ? 0.0f : side; };
+    auto depthY = [&](int j) { return j == 0 || j == 3 ? 0.0f : side; };
+    // Corner tile of a cell: which corner's tile a grid point reads.
+    auto vert = [&](float x, float y, const Tile& tile, float dx, float dy) {
+        return UIVertex{{x, y}, {U(tile, dx), V(tile, dy)}, colorAt(y)};
+    };
+    auto cell = [&](int i, int j, const Tile& tile) {
+        // Cell between grid lines i..i+1 and j..j+1 (j counts up).
+        mb.Quad(vert(xs[i], ys[j], tile, depthX(i), depthY(j)), vert(xs[i], ys[j + 1], tile, depthX(i), depthY(j + 1)),
+                vert(xs[i + 1], ys[j + 1], tile, depthX(i + 1), depthY(j + 1)), vert(xs[i + 1], ys[j], tile, depthX(i + 1), depthY(j)));
+    };
+    // Corners: top right, top left, bottom left, bottom right.
+    cell(2, 2, *t[0]);
+    cell(0, 2, *t[1]);
+    cell(0, 0, *t[2]);
+    cell(2, 0, *t[3]);
+    if (!ring) {
+        cell(1, 0, *t[0]);
+        cell(1, 2, *t[0]);
+        cell(0, 1, *t[0]);
+        cell(2, 1, *t[0]);
+        cell(1, 1, *t[0]);
+        return true;
+    }
+    // A band's sides are strips as deep as the band and its feathers; its
+    // middle is left alone.
+    const float depth = std::min(side, w * kStep + 1.5f), d = depth * f;
+    const Tile& e = *t[0];
+    auto strip = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+        mb.Quad({{x0, y0}, {U(e, u0), V(e, v0)}, colorAt(y0)}, {{x0, y1}, {U(e, u0), V(e, v1)}, colorAt(y1)},
+                {{x1, y1}, {U(e, u1), V(e, v1)}, colorAt(y1)}, {{x1, y0}, {U(e, u1), V(e, v0)}, colorAt(y0)});
+    };
+    strip(xs[1], ys[3] - d, xs[2], ys[3], side, depth, side, 0);  // top
+    strip(xs[1], ys[0], xs[2], ys[0] + d, side, 0, side, depth);  // bottom
+    strip(xs[0], ys[1], xs[0] + d, ys[2], 0, side, depth, side);  // left
+    strip(xs[3] - d, ys[1], xs[3], ys[2], depth, side, 0, side);  // right
+    return true;
+}
+
+}  // namespace tiles
+
 }  // namespace
 
 void UIShapes::RoundedRing(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& radii, float width, float feather,
@@ -41,6 +218,7 @@ void UIShapes::RoundedRing(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& 
     // comes out square.
     float rad[4];
     for (int i = 0; i < 4; ++i) rad[i] = std::clamp(radii[i], 0.0f, maxRadius);
+    if (tiles::Draw(mb, r, rad, width, feather, color, color)) return;
     const UIRect in{r.x + width, r.y + width, r.width - 2 * width, r.height - 2 * width};
     auto centre = [](const UIRect& b, int c, float radius) {
         switch (c) {
@@ -95,6 +273,7 @@ void UIShapes::RoundedRect(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& 
     float rad[4];
     for (int i = 0; i < 4; ++i) rad[i] = std::clamp(radii[i], 0.0f, maxRadius);
     feather = std::max(feather, 1e-4f);
+    if (tiles::Draw(mb, r, rad, -1.0f, feather, top, bottom)) return;
     glm::vec2 w = UIAtlas::I().WhiteUV();
     mb.SetPage(0);
     const float half = feather * 0.5f;

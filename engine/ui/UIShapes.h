@@ -28,6 +28,18 @@ public:
                             const glm::vec4& color, float pixelsPerUnit);
     // A plain rectangle with a vertical gradient.
     static void Rect(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& top, const glm::vec4& bottom);
+
+    // Rounded shapes draw as nine textured quads whose corners are
+    // coverage tiles in the atlas (made once per radius-to-feather ratio),
+    // not as hundreds of thin triangles; off draws the triangles (to check
+    // the two against each other). Shapes that suit no tile (a radius over
+    // 64 feathers, a box smaller than its corners, the tiles' atlas budget
+    // spent) always draw the triangles.
+    static void SetCornerTiles(bool on) { cornerTiles_ = on; }
+    static bool CornerTiles() { return cornerTiles_; }
+
+private:
+    static inline bool cornerTiles_ = true;
 };
 
 }  // namespace engine

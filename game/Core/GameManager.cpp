@@ -230,6 +230,7 @@ void GameManager::Update() {
     OceanWaves::PushToShaders();
     if (save_) ClampTimers();
 
+    SaveSystem::ReportWriteFailures();
     if (!started_) return;
     autosaveTimer_ += engine::Time::UnscaledDeltaTime();
     if (autosaveTimer_ >= autosaveInterval) {
@@ -257,8 +258,9 @@ void GameManager::SaveNow() {
     if (survivors_) s.productionPerSec.food -= static_cast<double>(survivors_->FoodPerMinute()) / 60.0;
     // 6. The tutorial's step.
     if (tutorial_) s.tutorialStep = tutorial_->step;
-    // 7. Stamps lastSaveUnix and writes the file.
-    SaveSystem::Save(s);
+    // 7. Stamps lastSaveUnix and serialises; the flushed write runs on the
+    //    writer's thread so the frame does not wait for the disk.
+    SaveSystem::SaveInBackground(s);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -267,6 +269,8 @@ void GameManager::OnApplicationPause(bool paused) {
 
 void GameManager::OnApplicationQuit() {
     if (started_ && HasSave()) SaveNow();
+    // The process ends after this: the last save is on disk first.
+    SaveSystem::FinishWrites();
 }
 
 bool GameManager::ResetProgress() {

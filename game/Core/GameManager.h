@@ -9,8 +9,10 @@
 // BeginGame. Every frame (Update): drives the ocean wave model and, during
 // gameplay, autosaves every autosaveInterval seconds of unscaled time.
 // SaveNow is the one routine that copies the live state into the save and
-// writes the file; it also runs when the app is paused or quits during
-// gameplay and at every raft level-up.
+// writes the file (the flushed write on the save writer's thread); it also
+// runs when the app is paused or quits during gameplay and at every raft
+// level-up. Quitting waits for the write, and a write that failed is
+// logged on the next frame.
 //
 // It also carries the progression rules: the raft level and level-ups,
 // the production and item-value multipliers, the global upgrades, the

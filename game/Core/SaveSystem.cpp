@@ -7,6 +7,7 @@
 
 #include "Data/DataCheck.h"
 #include "Data/GameConfig.h"
+#include "engine/core/BackgroundWriter.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -142,6 +143,8 @@ bool SaveSystem::Parse(const std::string& text, SaveData& out, std::string* erro
 std::string SaveSystem::Serialize(const SaveData& data) { return engine::DumpJson(engine::ToJson(data)); }
 
 std::optional<SaveData> SaveSystem::Load() {
+    // A save still being written is the newest state.
+    FinishWrites();
     const std::string path = FilePath();
     Loaded() = LoadRecord{};
     Loaded().path = path;
@@ -193,13 +196,24 @@ std::string SaveSystem::KeepRepairedOriginal() {
     return r.keptAs;
 }
 
-bool SaveSystem::Save(SaveData& data) {
+namespace {
+
+// What every write of a record starts with.
+void PrepareWrite(SaveData& data) {
     // The player's file must survive a repair: the copy comes before the
     // first write.
-    KeepRepairedOriginal();
+    SaveSystem::KeepRepairedOriginal();
     // The offline reward is measured from this stamp, so it never moves
     // backwards: a clock set back and forth again must not pay twice.
     data.lastSaveUnix = std::max(data.lastSaveUnix, engine::Time::WallClock());
+}
+
+}  // namespace
+
+bool SaveSystem::Save(SaveData& data) {
+    PrepareWrite(data);
+    // An older state still waiting must not land after this one.
+    FinishWrites();
     std::string error;
     if (!engine::Files::WriteAtomic(FilePath(), Serialize(data), &error)) {
         engine::Log::Warning("Save failed: " + error);
@@ -208,7 +222,25 @@ bool SaveSystem::Save(SaveData& data) {
     return true;
 }
 
+void SaveSystem::SaveInBackground(SaveData& data) {
+    PrepareWrite(data);
+    engine::BackgroundWriter::I().Write(FilePath(), Serialize(data));
+}
+
+void SaveSystem::ReportWriteFailures() {
+    for (const engine::BackgroundWriter::Failure& f : engine::BackgroundWriter::I().TakeFailures())
+        engine::Log::Warning("Save failed: " + f.error);
+}
+
+bool SaveSystem::FinishWrites() {
+    const bool ok = engine::BackgroundWriter::I().Finish();
+    ReportWriteFailures();
+    return ok;
+}
+
 bool SaveSystem::Delete() {
+    // A write asked for earlier must not bring the file back afterwards.
+    FinishWrites();
     const std::string path = FilePath();
     if (!engine::Files::Exists(path)) return true;
     std::string error;

@@ -5,8 +5,12 @@
 //
 // The file is the compact JSON of SaveData. Writes go through "<file>.tmp",
 // flushed, then renamed over the old file, so either the old or the new
-// complete file is always in place. This is the only place where file
-// errors are caught; they become warnings:
+// complete file is always in place. The game's save points serialise on
+// the main thread and leave the flushed write to engine::BackgroundWriter
+// (SaveInBackground): the newest state is always the one written, two
+// writes never race, and reading, deleting or a direct Save wait for the
+// writes asked for before them. This is the only place where file errors
+// are caught; they become warnings:
 //   "Save file unreadable, starting fresh: <error>"
 //   "Save failed: <error>"
 //   "Delete save failed: <error>"
@@ -45,8 +49,18 @@ public:
     // The saved state, or nothing when there is no file, it is empty, or it
     // cannot be read (then it is moved aside and a warning logged).
     static std::optional<SaveData> Load();
-    // Stamps lastSaveUnix with the wall clock and writes the file.
+    // Stamps lastSaveUnix with the wall clock and writes the file now.
     static bool Save(SaveData& data);
+    // The same, but the file is written on the writer's thread; a failure
+    // is reported later by ReportWriteFailures or FinishWrites.
+    static void SaveInBackground(SaveData& data);
+    // Waits until every save asked for is on disk (a failed one is tried
+    // once more); logs the failures; false when the last state of a file
+    // could not be written.
+    static bool FinishWrites();
+    // Logs the background writes that failed since the last call (the
+    // hub calls it every frame, so the warning comes on the main thread).
+    static void ReportWriteFailures();
     // Removes the file (no file is fine).
     static bool Delete();
 

@@ -7,8 +7,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Sprites.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIBuild.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #ifndef BRINEVALE_VERSION
 #define BRINEVALE_VERSION "0.1"
@@ -40,18 +48,64 @@ engine::TextLabel* Label(engine::GameObject& parent, const char* name, const cha
     return t;
 }
 
+// The glow behind the logo: discs of these heights (width 1.25 times),
+// one centre, each the white disc sprite in this colour.
+const float kGlows[] = {1700, 1350, 1000, 700};
+const vec4 kGlowColor{0.55f, 0.86f, 1.0f, 0.028f};
+
+// Opacity where all the discs overlap.
+float GlowAlpha() { return 1.0f - std::pow(1.0f - kGlowColor.w, static_cast<float>(std::size(kGlows))); }
+
+// The stacked discs as one picture: each texel holds what blending every
+// disc over it (as the stretched disc sprite, filtering included) would
+// give, relative to GlowAlpha.
+const engine::Sprite* GlowSprite() {
+    if (const engine::Sprite* s = engine::Sprites::Get("ui/title-glow")) return s;
+    const engine::Sprite* disc = engine::Sprites::Get("ui/circle");
+    if (!disc || !disc->region.Valid()) return disc;
+    const engine::AtlasRegion& r = disc->region;
+    const uint8_t* page = engine::UIAtlas::I().PagePixels(r.page);
+    // The disc's alpha, bilinear, clear past its edge (the atlas gutter).
+    auto texel = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= r.w || y >= r.h) return 0.0f;
+        return page[(static_cast<size_t>(r.y + y) * engine::UIAtlas::kPageSize + static_cast<size_t>(r.x + x)) * 4 + 3] / 255.0f;
+    };
+    auto sample = [&](float u, float v) {
+        const float fx = u * static_cast<float>(r.w) - 0.5f, fy = v * static_cast<float>(r.h) - 0.5f;
+        const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        const float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
+        const float top = texel(x0, y0) * (1 - ax) + texel(x0 + 1, y0) * ax;
+        const float bottom = texel(x0, y0 + 1) * (1 - ax) + texel(x0 + 1, y0 + 1) * ax;
+        return top * (1 - ay) + bottom * ay;
+    };
+    const int w = 320, h = 256;
+    const float full = GlowAlpha();
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / w, v = (static_cast<float>(y) + 0.5f) / h;
+            float clear = 1.0f;
+            for (float d : kGlows) {
+                const float k = kGlows[0] / d;
+                const float du = (u - 0.5f) * k + 0.5f, dv = (v - 0.5f) * k + 0.5f;
+                if (du < 0 || dv < 0 || du > 1 || dv > 1) continue;
+                clear *= 1.0f - kGlowColor.w * sample(du, dv);
+            }
+            px[(static_cast<size_t>(y) * w + x) * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp((1.0f - clear) / full, 0.0f, 1.0f) * 255.0f));
+        }
+    return engine::Sprites::Register("ui/title-glow", w, h, px.data());
+}
+
 // The gradient, the light near the horizon and a few swell lines.
 void BuildBackdrop(engine::GameObject& root) {
     engine::Image* back = Decor(root, "Backdrop", {0.02f, 0.11f, 0.27f, 0.97f});
     back->SetGradient({0.03f, 0.43f, 0.57f, 0.74f});
 
-    // A soft light behind the logo: stacked faint discs fall off smoothly.
-    const float glows[] = {1700, 1350, 1000, 700};
-    for (float d : glows) {
-        engine::Image* glow = Decor(back->gameObject(), "Glow", {0.55f, 0.86f, 1.0f, 0.028f});
-        glow->SetSprite("ui/circle");
-        glow->Rect()->Place({0.5f, 0.5f}, {0, 170}, {d * 1.25f, d});
-    }
+    // A soft light behind the logo: stacked faint discs fall off smoothly,
+    // drawn as one picture of the four (each screen pixel blends once).
+    engine::Image* glow = Decor(back->gameObject(), "Glow", {kGlowColor.x, kGlowColor.y, kGlowColor.z, GlowAlpha()});
+    glow->SetSprite(GlowSprite());
+    glow->Rect()->Place({0.5f, 0.5f}, {0, 170}, {kGlows[0] * 1.25f, kGlows[0]});
 
     engine::Image* horizon = Decor(back->gameObject(), "Horizon", {0.35f, 0.82f, 0.95f, 0.0f});
     horizon->SetGradient({0.45f, 0.9f, 1.0f, 0.22f});

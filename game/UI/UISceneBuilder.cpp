@@ -343,11 +343,12 @@ void UISceneBuilder::BuildToast(UIManager& ui, GameObject& root) {
     toast->label = UIKit::Label(panel->gameObject(), "Label", "", 32, kWhite, TextAnchor::MiddleCenter, false);
     toast->label->Rect()->Stretch(30, 0, 30, 0);
     toast->label->SetOverflow(TextLabel::Overflow::Ellipsis);
-    // A forced tutorial step's ring stays clear: the toast steps off it.
+    // A forced tutorial step's ring stays clear: the toast steps off it. The
+    // hub's own mask (asked every frame a toast shows, so no scene search).
     engine::Weak<UIManager> hub(&ui);
     toast->keepClear = [hub]() -> std::optional<engine::UIRect> {
         UIManager* h = hub.Get();
-        TutorialMask* mask = h ? h->scene().FindObjectOfType<TutorialMask>() : nullptr;
+        TutorialMask* mask = h ? h->TutorialMask() : nullptr;
         if (!mask || !mask->Visible() || !mask->ring) return std::nullopt;
         return mask->ring->ScreenRect();
     };

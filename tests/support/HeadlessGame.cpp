@@ -79,6 +79,9 @@ HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
 HeadlessGame::~HeadlessGame() {
     if (scene_) scene_->Clear();
     scene_.reset();
+    // A save still being written goes into this fixture's folder, not after
+    // it is gone (nor into the next fixture's).
+    game::SaveSystem::FinishWrites();
     engine::Scheduler::Clear();
     engine::Time::SetWallClock(nullptr);
     engine::Time::SetRealClock(nullptr);
@@ -184,9 +187,13 @@ game::GameManager& HeadlessGame::Hub() {
 
 std::string HeadlessGame::SavePath() const { return game::SaveSystem::FilePath(); }
 
-bool HeadlessGame::SaveFileExists() const { return engine::Files::Exists(SavePath()); }
+bool HeadlessGame::SaveFileExists() const {
+    game::SaveSystem::FinishWrites();
+    return engine::Files::Exists(SavePath());
+}
 
 std::optional<game::SaveData> HeadlessGame::ReadSaveFile() const {
+    game::SaveSystem::FinishWrites();
     std::string text;
     if (!engine::Files::ReadAll(SavePath(), text)) return std::nullopt;
     game::SaveData data;

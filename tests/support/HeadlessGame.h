@@ -97,7 +97,8 @@ public:
     game::GameManager& Hub();
     engine::Scene& Scene() { return *scene_; }
 
-    // The per-fixture data folder and the save file in it.
+    // The per-fixture data folder and the save file in it. Both checks
+    // first wait for the saves being written in the background.
     const std::string& DataDir() const { return dataDir_; }
     std::string SavePath() const;
     bool SaveFileExists() const;

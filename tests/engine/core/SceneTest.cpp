@@ -477,3 +477,53 @@ TEST(SceneLifetime, ClearAndDestructionFreeEveryObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Steps of one kind only; the tick passes the others by.
+struct OnlyLate : Component {
+    std::vector<std::string>* log = nullptr;
+    void LateUpdate() override { log->push_back("late"); }
+};
+struct OnlyUpdate : Component {
+    std::vector<std::string>* log = nullptr;
+    void Update() override { log->push_back("update"); }
+};
+struct NoSteps : Component {
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+
+}  // namespace
+
+TEST(SceneTickLists, ComponentsWithoutAStepAreSkippedAndTheRestKeepTheirPhasesAcrossChanges) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject* a = scene.CreateObject("A");
+    auto* late = a->AddComponent<OnlyLate>();
+    late->log = &log;
+    auto* none = a->AddComponent<NoSteps>();
+    GameObject* b = scene.CreateObject("B");
+    auto* upd = b->AddComponent<OnlyUpdate>();
+    upd->log = &log;
+    for (int i = 0; i < 3; ++i) scene.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "update", "late", "update", "late"}));
+    EXPECT_EQ(none->starts, 1);
+
+    // Disabling, re-enabling, adding and destroying still reach the tick.
+    log.clear();
+    upd->SetEnabled(false);
+    scene.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"late"}));
+    upd->SetEnabled(true);
+    auto* late2 = b->AddComponent<OnlyLate>();
+    late2->log = &log;
+    log.clear();
+    scene.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "late"}));
+    scene.Destroy(a);
+    scene.Tick();  // a goes at the frame's end
+    log.clear();
+    scene.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late"}));
+}

@@ -2,7 +2,9 @@
 // Skipped with a message when no GL 3.3 context can be made here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/OffscreenGL.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
@@ -310,9 +313,22 @@ TEST_F(GLRenderTest, OverlayDrawsInOrderWithClippingAndGlyphCoverage) {
     ExpectNear(At(20, 45), {1, 0, 0, 1}, 2, "inside the clip");
     ExpectNear(At(60, 45), {0, 0, 1, 1}, 2, "clipped away");
     ExpectNear(At(130, 45), {0, 128 / 255.0f, 127 / 255.0f, 1}, 3, "half coverage over blue");
+    const float blended = backend_->Stats().overlayScreens2D;
+    EXPECT_NEAR(blended, (80.0f + 60.0f) * kH / (kW * kH), 0.01f) << "both quads' areas (before clipping)";
     // An overlay belongs to one frame only.
     Render();
     ExpectNear(At(20, 45), {0, 0, 1, 1}, 2, "next frame");
+
+    // A panel too faint to move an 8-bit pixel (it only catches taps) is
+    // not blended at all; a faint one that shows still is.
+    for (float alpha : {0.001f, 0.004f}) {
+        list.Clear();
+        quad(0, 0, kW, kH, {1, 1, 1, alpha}, 0, -1);
+        backend_->RenderScene(*scene, kW, kH);
+        backend_->SubmitDrawList(list);
+        backend_->FinishFrame();
+        EXPECT_NEAR(backend_->Stats().overlayScreens2D, alpha < 0.5f / 255 ? 0.0f : 1.0f, 1e-3f) << alpha;
+    }
     backend_->DestroyTexture(glyph);
 }
 
@@ -334,6 +350,58 @@ TEST_F(GLRenderTest, CaptureAtSuperSizeDoublesTheFrame) {
     Render();
     ASSERT_TRUE(backend_->CaptureFrame(one, 1, &err));
     EXPECT_EQ(one.width, kW);
+}
+
+// A frame drawn straight into the output (its size declared) is the same
+// picture as one drawn into the own target and copied, overlay included;
+// other sizes still go through the own target.
+TEST_F(GLRenderTest, FrameDrawnStraightIntoTheOutputIsTheSamePicture) {
+    struct OutputBack {
+        ~OutputBack() { backend_->SetOutputFramebuffer(0); }
+    } back;
+    Box({0, 0, 0}, {0.8f, 0.3f, 0.1f, 1}, false);
+    scene->CreateObject("Sun")->AddComponent<Light>();
+    RenderQuality::I().postProcessing = true;
+    RenderQuality::I().renderScale = 0.67f;  // the post pass scales up
+    DrawList2D list;
+    for (int i = 0; i < 4; ++i) {
+        Vertex2D v{};
+        v.x = (i == 1 || i == 2) ? 60.0f : 10.0f;
+        v.y = i >= 2 ? 40.0f : 10.0f;
+        v.r = 1.0f;
+        v.a = 0.5f;
+        list.vertices.push_back(v);
+    }
+    list.indices = {0, 1, 2, 0, 2, 3};
+    DrawCmd2D cmd{};
+    cmd.indexCount = 6;
+    cmd.clipW = -1;
+    list.commands.push_back(cmd);
+    auto frame = [&](int w, int h) {
+        backend_->RenderScene(*scene, w, h);
+        backend_->SubmitDrawList(list);
+        backend_->FinishFrame();
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(backend_->ReadPixels(0, 0, w, h, px));
+        return px;
+    };
+    const std::vector<uint8_t> copied = frame(kW, kH);
+    backend_->SetOutputFramebuffer(0, kW, kH);
+    const std::vector<uint8_t> direct = frame(kW, kH);
+    ASSERT_EQ(copied.size(), direct.size());
+    int worst = 0;
+    for (size_t i = 0; i < copied.size(); ++i) worst = std::max(worst, std::abs(copied[i] - direct[i]));
+    EXPECT_LE(worst, 1);
+    // The capture draws the frame again into the own target: the same picture.
+    ImageRGBA shot;
+    std::string err;
+    ASSERT_TRUE(backend_->CaptureFrame(shot, 1, &err)) << err;
+    ASSERT_EQ(shot.rgba.size(), copied.size());
+    worst = 0;
+    for (size_t i = 0; i < copied.size(); ++i) worst = std::max(worst, std::abs(copied[i] - shot.rgba[i]));
+    EXPECT_LE(worst, 1);
+    // A frame of another size than the output's goes through the own target.
+    EXPECT_EQ(frame(kW / 2, kH / 2).size(), static_cast<size_t>(kW / 2 * kH / 2 * 4));
 }
 
 TEST_F(GLRenderTest, ShadowDarkensTheGroundUnderABox) {

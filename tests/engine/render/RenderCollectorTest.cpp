@@ -311,6 +311,81 @@ TEST_F(RenderCollectorTest, SeaPatchesCoverTheViewAndStayInBudget) {
     EXPECT_EQ(Frame().stats.oceanPatches, 0);
 }
 
+// The grid thins out as the eye backs away from where it looks, and the
+// sea past the far fade (flat there) is drawn with single quads.
+TEST_F(RenderCollectorTest, SeaGridThinsWithDistanceAndIsFlatPastTheFade) {
+    GameObject* sea = scene.CreateObject("Sea");
+    OceanSurface* ocean = sea->AddComponent<OceanSurface>();
+    ShaderGlobals::SetFloat("_WaveScale", 1.0f);
+    ShaderGlobals::SetVector("_WaveCenter", glm::vec4(0.0f));
+    cam->fieldOfView = 40.0f;
+    cam->farClip = 600.0f;
+    struct Case {
+        float lookDistance;
+        int quads;
+    };
+    // 12 quads a side up to 32 units, 6 up to 64, then 3 (the floor).
+    // Looking steeply down, so the look point is where the ray meets the sea.
+    for (const Case& c : {Case{15.0f, 12}, Case{31.0f, 12}, Case{50.0f, 6}, Case{100.0f, 3}, Case{170.0f, 3}}) {
+        SCOPED_TRACE(c.lookDistance);
+        EXPECT_EQ(ocean->QuadsForDistance(c.lookDistance), c.quads);
+        glm::quat rot = Euler(80, 0, 0);
+        camObj->transform().SetPositionAndRotation(glm::vec3(0, 0, 0) - rot * glm::vec3(0, 0, 1) * c.lookDistance, rot);
+        const RenderList& f = Frame();
+        ASSERT_FALSE(f.oceanPatches.empty());
+        int64_t tris = 0;
+        for (const OceanPatch& p : f.oceanPatches) {
+            glm::vec2 near(std::clamp(0.0f, p.origin.x, p.origin.x + p.size), std::clamp(0.0f, p.origin.y, p.origin.y + p.size));
+            bool pastFade = glm::length(near) >= 95.0f;
+            EXPECT_EQ(p.quads, pastFade ? 1 : c.quads) << "patch at " << p.origin.x << ", " << p.origin.y;
+            tris += OceanSurface::TrianglesPerPatch(p.quads);
+        }
+        EXPECT_EQ(f.stats.triangles, tris);
+    }
+    // Towards the horizon the far rings lie past the fade.
+    camObj->transform().SetPositionAndRotation(glm::vec3(0, 10, 0), Euler(10, 0, 0));
+    int flat = 0;
+    for (const OceanPatch& p : Frame().oceanPatches) flat += p.quads == 1 ? 1 : 0;
+    EXPECT_GT(flat, 0);
+    // A flat sea (no wave strength) is single quads everywhere.
+    ShaderGlobals::SetFloat("_WaveScale", 0.0f);
+    for (const OceanPatch& p : Frame().oceanPatches) EXPECT_EQ(p.quads, 1);
+    ocean->detailDistance = 0.0f;  // full grid at any distance
+    EXPECT_EQ(ocean->QuadsForDistance(1000.0f), ocean->quadsPerPatch);
+}
+
+// The sky pass is left out only when the sea fills every pixel.
+TEST_F(RenderCollectorTest, SeaHidesTheSkyOnlyWhenItFillsTheView) {
+    GameObject* sea = scene.CreateObject("Sea");
+    OceanSurface* ocean = sea->AddComponent<OceanSurface>();
+    ShaderGlobals::SetFloat("_WaveScale", 1.0f);
+    cam->fieldOfView = 40.0f;
+    cam->farClip = 400.0f;
+    struct Case {
+        const char* what;
+        glm::vec3 pos;
+        float pitch;
+        float farClip;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"high above, looking down on the raft", {0, 41, -32}, 50, 400, true},
+        {"straight down", {0, 20, 0}, 90, 400, true},
+        {"the horizon in view", {0, 9, -10}, 15, 400, false},
+        {"low but looking down enough", {0, 9, -10}, 30, 400, true},
+        {"the far plane before the sea", {0, 41, -32}, 50, 30, false},
+        {"the eye under the surface", {0, -3, 0}, 60, 400, false},
+        {"so high the view reaches past the grid", {0, 400, -300}, 50, 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam->farClip = c.farClip;
+        camObj->transform().SetPositionAndRotation(c.pos, Euler(c.pitch, 0, 0));
+        const RenderList& f = Frame();
+        EXPECT_EQ(ocean->HidesSky(f.viewProjection, f.basis.position, f.basis.forward), c.hidden);
+    }
+}
+
 TEST_F(RenderCollectorTest, LinesBuildCameraFacingRibbons) {
     GameObject* g = scene.CreateObject("Rope");
     auto* line = g->AddComponent<LineRenderer>();

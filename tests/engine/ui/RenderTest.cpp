@@ -4,6 +4,7 @@
 #include "UITestScene.h"
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/SoftwareDraw2D.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIShapes.h"
 #include "SamplePanel.h"
 
 using namespace engine;
@@ -319,4 +321,83 @@ TEST_F(UITest, TypewriterDrawsOnlyTheVisibleCharacters) {
     label->SetVisibleCharacters(0);
     UISystem::Render(scene, draw, 1920, 1080);
     EXPECT_EQ(UISystem::LastDrawList().vertices.size(), 0u);
+}
+
+TEST_F(UITest, RoundedShapesLookTheSameFromCornerTilesAsFromTriangles) {
+    struct Case {
+        const char* name;
+        glm::vec4 rect;  // x, y, width, height (pixels, fractional on purpose)
+        float radius;
+        glm::vec4 fill;
+        float outline;    // width, 0 for none
+        float shadow;     // softness, 0 for none
+        bool gradient, topOnly, halfFilled;
+        bool tiled;       // expected to use tiles (far fewer triangles)
+    };
+    const Case cases[] = {
+        {"button", {60.3f, 80.6f, 150, 96}, 26, {0.2f, 0.7f, 0.3f, 1}, 2, 12, true, false, false, true},
+        {"translucent chip", {40.5f, 240.2f, 220, 48}, 24, {0, 0, 0, 0.45f}, 0, 0, false, false, false, true},
+        {"pill badge", {250.7f, 300.1f, 60, 36}, 1000, {0.9f, 0.2f, 0.2f, 1}, 3, 6, false, false, false, true},
+        {"highlight ring", {230.2f, 60.4f, 140, 120}, 24, {1, 1, 1, 0}, 5, 0, false, false, false, true},
+        {"square ring", {30.0f, 330.5f, 90, 50}, 0, {0, 0, 0, 0.3f}, 6, 0, false, false, false, false},
+        {"header", {150.4f, 200.3f, 200, 60}, 20, {1, 0.6f, 0.1f, 1}, 0, 0, false, true, false, true},
+        {"progress fill", {40.6f, 190.5f, 180, 24}, 12, {0.3f, 0.8f, 0.3f, 1}, 0, 0, false, false, true, true},
+        {"very round window", {20.5f, 20.5f, 360, 360}, 150, {0.95f, 0.95f, 0.9f, 1}, 0, 0, false, false, false, false},
+    };
+    UIScreen::SetSize({400, 400});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Clear();
+        GameObject* canvas = MakeCanvas();
+        MakeBox(*canvas, "Back", 0, 0, 400, 400)->SetColor({0.2f, 0.35f, 0.6f, 1});
+        Image* img = MakeBox(*canvas, "Shape", c.rect.x, c.rect.y, c.rect.z, c.rect.w);
+        img->SetColor(c.fill);
+        img->SetCornerRadius(c.radius);
+        if (c.outline > 0) img->SetOutline({1, 0.86f, 0.3f, 0.95f}, c.outline);
+        if (c.shadow > 0) img->SetShadow({0, 0, 0, 0.35f}, {0, -5}, c.shadow);
+        if (c.gradient) img->SetGradient({0.1f, 0.4f, 0.2f, 1});
+        if (c.topOnly) img->SetRoundedCorners(true, true, false, false);
+        if (c.halfFilled) {
+            img->SetFillMethod(Image::FillMethod::Horizontal);
+            img->SetFillAmount(0.6f);
+        }
+        UIShapes::SetCornerTiles(false);
+        auto triangles = Draw(scene);
+        const size_t triangleCount = UISystem::LastDrawList().indices.size() / 3;
+        UIShapes::SetCornerTiles(true);
+        auto tiled = Draw(scene);
+        const size_t tiledCount = UISystem::LastDrawList().indices.size() / 3;
+        if (c.tiled)
+            EXPECT_LT(tiledCount * 3, triangleCount);
+        else
+            EXPECT_EQ(tiledCount, triangleCount);
+        double total = 0;
+        float worst = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const glm::vec4 a = triangles->Pixel(x, y), b = tiled->Pixel(x, y);
+                float d = 0;
+                for (int k = 0; k < 3; ++k) d = std::max(d, std::fabs(a[k] - b[k]));
+                total += d;
+                worst = std::max(worst, d);
+            }
+        // Only the anti-aliased rim may move, by a fraction of a pixel.
+        EXPECT_LT(total / (400.0 * 400.0), 0.002);
+        EXPECT_LT(worst, 0.25f);
+    }
+}
+
+TEST_F(UITest, ANewRendererAtAFreedOnesAddressGetsTheAtlasPages) {
+    GameObject* canvas = MakeCanvas();
+    UIBuild::CreateLabel(*canvas, "L", "木筏", 40, {1, 1, 1, 1});
+    std::optional<RecordingDraw2D> draw;
+    draw.emplace();
+    UISystem::Render(scene, *draw, 1920, 1080);
+    EXPECT_GE(draw->creates, 1);
+    const RecordingDraw2D* first = &*draw;
+    draw.reset();
+    draw.emplace();  // same storage, a renderer without textures
+    ASSERT_EQ(&*draw, first);
+    UISystem::Render(scene, *draw, 1920, 1080);
+    EXPECT_GE(draw->creates, 1);
 }

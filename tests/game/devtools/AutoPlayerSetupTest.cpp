@@ -93,6 +93,7 @@ TEST_P(AutoPlayerOwnSave, IsDeletedBeforeTheHubLoadsAndThenUsed) {
 
     g.Step();
     g.Hub().SaveNow();
+    game::SaveSystem::FinishWrites();
     EXPECT_TRUE(engine::Files::Exists(engine::Files::Join(g.DataDir(), c.saveFile)));
     // The player's own save is untouched.
     std::string text;

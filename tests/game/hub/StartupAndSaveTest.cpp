@@ -1,8 +1,12 @@
 // The hub's start-up, save points and reset, in the headless game scene.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "Core/GameEvents.h"
 #include "Core/GameManager.h"
@@ -10,6 +14,8 @@
 #include "Core/SaveSystem.h"
 #include "HubTestScene.h"
 #include "Ocean/OceanWaves.h"
+#include "engine/core/BackgroundWriter.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -269,3 +275,91 @@ TEST(HubReset, AFailedDeleteIsToldAndNothingIsReloaded) {
 }
 
 }  // namespace
+
+// The hub's save point hands the flushed write to the save writer's thread.
+namespace {
+
+std::atomic<bool> g_holdWrites{false};
+
+bool HeldWrite(const std::string& path, const std::string& text, std::string* error) {
+    while (g_holdWrites.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return engine::Files::WriteAtomic(path, text, error);
+}
+
+// The save file as it is on disk right now (no waiting for the writer).
+std::optional<game::SaveData> OnDisk(const std::string& path) {
+    std::string text;
+    game::SaveData data;
+    if (!engine::Files::ReadAll(path, text) || !game::SaveSystem::Parse(text, data)) return std::nullopt;
+    return data;
+}
+
+struct HeldWriter {
+    HeldWriter() { engine::BackgroundWriter::I().SetWriteFunction(HeldWrite); }
+    ~HeldWriter() {
+        g_holdWrites = false;
+        engine::BackgroundWriter::I().Finish();
+        engine::BackgroundWriter::I().SetWriteFunction(nullptr);
+    }
+};
+
+}  // namespace
+
+TEST(HubSaveWriter, QuitWaitsForTheNewestSave) {
+    HubTestScene g;
+    HeldWriter held;
+    g.Step();
+    g.Hub().BeginGame();
+    g_holdWrites = true;
+    g.Hub().Save().tech = 7;
+    g.Hub().SaveNow();
+    EXPECT_FALSE(OnDisk(g.SavePath())) << "the save point does not wait for the disk";
+    g.Hub().Save().tech = 8;
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        g_holdWrites = false;
+    });
+    g.Quit();  // saves again and waits for the writer
+    release.join();
+    auto saved = OnDisk(g.SavePath());
+    ASSERT_TRUE(saved) << "the save asked for at quit is on disk when quitting returns";
+    EXPECT_DOUBLE_EQ(saved->tech, 8);
+}
+
+TEST(HubSaveWriter, BackToBackSavesLeaveTheLastState) {
+    HubTestScene g;
+    g.Step();
+    g.Hub().BeginGame();
+    for (int i = 1; i <= 5; ++i) {
+        g.Hub().Save().tech = i;
+        g.Hub().SaveNow();
+    }
+    auto saved = g.ReadSaveFile();
+    ASSERT_TRUE(saved);
+    EXPECT_DOUBLE_EQ(saved->tech, 5);
+    EXPECT_FALSE(std::filesystem::exists(g.SavePath() + ".tmp"));
+}
+
+TEST(HubSaveWriter, AFailedWriteIsLoggedOnTheNextFrameAndWrittenAtQuit) {
+    HubTestScene g;
+    g.Step();
+    g.Hub().BeginGame();
+    // A folder in place of the save file: the rename over it fails.
+    std::filesystem::create_directories(g.SavePath());
+    engine::LogCapture log;
+    g.Hub().Save().tech = 3;
+    g.Hub().SaveNow();
+    while (engine::BackgroundWriter::I().Busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g.Step();
+    int warnings = 0;
+    for (const auto& l : log.Lines())
+        if (l.level == engine::LogLevel::Warning && l.text.rfind("Save failed: ", 0) == 0) ++warnings;
+    EXPECT_EQ(warnings, 1);
+
+    // The folder goes (the player freed the name); quitting writes the state.
+    std::filesystem::remove_all(g.SavePath());
+    g.Quit();
+    auto saved = OnDisk(g.SavePath());
+    ASSERT_TRUE(saved);
+    EXPECT_DOUBLE_EQ(saved->tech, 3);
+}

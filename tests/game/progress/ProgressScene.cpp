@@ -5,6 +5,7 @@
 #include "Core/AchievementManager.h"
 #include "Core/GameManager.h"
 #include "Core/ResearchManager.h"
+#include "Core/SaveSystem.h"
 #include "Relics/RelicManager.h"
 #include "UI/UIManager.h"
 #include "engine/core/Files.h"
@@ -48,7 +49,11 @@ RecordingUI& ProgressScene::UI() {
     return *ui;
 }
 
-void ProgressScene::ForgetSaveFile() { engine::Files::Delete(SavePath()); }
+void ProgressScene::ForgetSaveFile() {
+    // A save still being written would bring the file back.
+    game::SaveSystem::FinishWrites();
+    engine::Files::Delete(SavePath());
+}
 
 std::vector<RecordingUI::Toast> ProgressScene::TrophyToasts() {
     std::vector<RecordingUI::Toast> out;
