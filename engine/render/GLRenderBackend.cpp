@@ -1041,15 +1041,23 @@ bool GLRenderBackend::CaptureFrame(ImageRGBA& out, int superSize, std::string* e
         if (!ok && error) *error = "reading the enlarged frame failed";
         return ok;
     }
+    out.width = d.frameW;
+    out.height = d.frameH;
     // A frame drawn straight into the window may be gone once presented:
-    // the picture is drawn again into the own target to be read.
+    // the picture is drawn again into the own target to be read. The
+    // window's frame stays the current one, so a FinishFrame still to come
+    // (a capture between RenderScene and FinishFrame) completes it there.
     if (d.frameOnOutput && d.lastScene) {
+        const Target onOutput = d.frame;
         RenderCollector::Collect(*d.lastScene, d.frameW, d.frameH, list_);
         d.Render(list_, d.frameW, d.frameH);
         d.DrawOverlay(d.frameW, d.frameH, 1.0f);
+        const bool ok = ReadPixels(0, 0, d.frameW, d.frameH, out.rgba);
+        d.frame = onOutput;
+        d.frameOnOutput = true;
+        if (!ok && error) *error = "reading the frame failed";
+        return ok;
     }
-    out.width = d.frameW;
-    out.height = d.frameH;
     if (!ReadPixels(0, 0, d.frameW, d.frameH, out.rgba)) {
         if (error) *error = "reading the frame failed";
         return false;

@@ -244,7 +244,8 @@ void main() {
     n = normalize(n + vec3(ripple.x, 0.0, ripple.y) * 0.22);
     vec3 v = normalize(uCamPos - vWorld);
     float fragLin = linearDepth(gl_FragCoord.z);
-    float sceneLin = linearDepth(texture(uSceneDepth, gl_FragCoord.xy / uViewport).r);
+    // The copy has the viewport's size: this pixel's own texel.
+    float sceneLin = linearDepth(texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r);
     float thickness = max(sceneLin - fragLin, 0.0) * max(v.y, 0.15);
     // Seen from below (the eye under the surface). Not gl_FrontFacing: the
     // skirts hide level seams and must shade like the surface above them.

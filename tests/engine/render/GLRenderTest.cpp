@@ -400,6 +400,17 @@ TEST_F(GLRenderTest, FrameDrawnStraightIntoTheOutputIsTheSamePicture) {
     worst = 0;
     for (size_t i = 0; i < copied.size(); ++i) worst = std::max(worst, std::abs(copied[i] - shot.rgba[i]));
     EXPECT_LE(worst, 1);
+    // A capture between drawing the scene and finishing the frame leaves the
+    // window's frame to be finished there, its overlay drawn once.
+    backend_->RenderScene(*scene, kW, kH);
+    backend_->SubmitDrawList(list);
+    ASSERT_TRUE(backend_->CaptureFrame(shot, 1, &err)) << err;
+    backend_->FinishFrame();
+    std::vector<uint8_t> finished;
+    ASSERT_TRUE(backend_->ReadPixels(0, 0, kW, kH, finished));
+    worst = 0;
+    for (size_t i = 0; i < copied.size(); ++i) worst = std::max(worst, std::abs(copied[i] - finished[i]));
+    EXPECT_LE(worst, 1);
     // A frame of another size than the output's goes through the own target.
     EXPECT_EQ(frame(kW / 2, kH / 2).size(), static_cast<size_t>(kW / 2 * kH / 2 * 4));
 }
