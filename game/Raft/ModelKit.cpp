@@ -1,6 +1,7 @@
 #include "Raft/ModelKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -13,6 +14,23 @@ namespace {
 // never destroyed, so no mesh outlives the engine's release list at exit.
 const engine::MeshPtr& UnitBox() {
     static const engine::MeshPtr& m = *new engine::MeshPtr(engine::MeshBuilder::Box(glm::vec3(1.0f)));
+    return m;
+}
+
+const engine::MeshPtr& UnitOpenBox() {
+    static const engine::MeshPtr& m = *new engine::MeshPtr([] {
+        engine::MeshPtr box = engine::MeshBuilder::Box(glm::vec3(1.0f));
+        std::vector<uint32_t> sides;
+        for (size_t i = 0; i + 2 < box->indices.size(); i += 3) {
+            const glm::vec3 a = box->positions[box->indices[i]], b = box->positions[box->indices[i + 1]],
+                            c = box->positions[box->indices[i + 2]];
+            if (std::abs(glm::normalize(glm::cross(b - a, c - a)).y) < 0.5f)
+                sides.insert(sides.end(), {box->indices[i], box->indices[i + 1], box->indices[i + 2]});
+        }
+        box->indices = std::move(sides);
+        box->MarkChanged();
+        return box;
+    }());
     return m;
 }
 
@@ -59,6 +77,10 @@ bool ModelKit::FineDetail(const Piece& p) {
 
 void ModelKit::Box(const glm::vec3& pos, const glm::vec3& size, const glm::vec4& color, const glm::vec3& euler) {
     Add(UnitBox(), UnitBox(), engine::MeshBuilder::TRS(pos, euler, size), color);
+}
+
+void ModelKit::Post(const glm::vec3& pos, const glm::vec3& size, const glm::vec4& color) {
+    Add(UnitOpenBox(), UnitOpenBox(), engine::MeshBuilder::TRS(pos, {}, size), color);
 }
 
 void ModelKit::Cylinder(const glm::vec3& pos, float radius, float height, const glm::vec4& color, int sides,

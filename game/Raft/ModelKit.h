@@ -26,6 +26,9 @@ public:
     // Euler degrees. Cylinders and cones stand along Y; `sides` sets the
     // facet count (low numbers give the chunky look).
     void Box(const glm::vec3& pos, const glm::vec3& size, const glm::vec4& color, const glm::vec3& euler = {});
+    // An upright box without its top and bottom faces, for posts whose
+    // ends are buried in what they join.
+    void Post(const glm::vec3& pos, const glm::vec3& size, const glm::vec4& color);
     void Cylinder(const glm::vec3& pos, float radius, float height, const glm::vec4& color, int sides = 8,
                   const glm::vec3& euler = {});
     void Frustum(const glm::vec3& pos, float radiusBottom, float radiusTop, float height, const glm::vec4& color,

@@ -211,20 +211,30 @@ engine::MeshPtr RaftModels::FloorLook(int skin, int variant, float storey) {
     k.Box({0, -0.05f, 0}, {kSide, 0.16f, kSide}, trim);
     k.Box({0, 0.0f, 0}, {1.7f, 0.065f, 1.7f}, Shade(board, 0.95f));
     k.SetLook(ModelKit::Look::Both);
-    // Corner pillars down to the deck one storey below.
+    // Corner pillars down to the deck one storey below (far away their
+    // buried ends go).
     for (int x = -1; x <= 1; x += 2)
-        for (int z = -1; z <= 1; z += 2) k.Box({0.86f * x, -storey * 0.5f, 0.86f * z}, {0.16f, storey, 0.16f}, beam);
+        for (int z = -1; z <= 1; z += 2) {
+            k.SetLook(ModelKit::Look::Near);
+            k.Box({0.86f * x, -storey * 0.5f, 0.86f * z}, {0.16f, storey, 0.16f}, beam);
+            k.SetLook(ModelKit::Look::Far);
+            k.Post({0.86f * x, -storey * 0.5f, 0.86f * z}, {0.16f, storey, 0.16f}, beam);
+        }
     // A rail with balusters along two sides; variant 2 leaves one side open
-    // with a planter box instead.
+    // with a planter box instead. Far away the rails are a line or two of
+    // pixels and go.
+    k.SetLook(ModelKit::Look::Near);
     k.Box({0, 0.45f, 0.93f}, {kSide, 0.07f, 0.07f}, rail);
     for (int i = 0; i < 4; ++i) k.Box({-0.72f + 0.48f * i, 0.22f, 0.93f}, {0.05f, 0.42f, 0.05f}, rail);
     if (variant == 2) {
+        k.SetLook(ModelKit::Look::Both);
         k.Box({-0.78f, 0.12f, -0.2f}, {0.3f, 0.22f, 1.0f}, beam);
         k.Box({-0.78f, 0.25f, -0.2f}, {0.26f, 0.06f, 0.96f}, {0.35f, 0.62f, 0.3f, 1});
     } else {
         k.Box({-0.93f, 0.45f, 0}, {0.07f, 0.07f, kSide}, rail);
         for (int i = 0; i < 4; ++i) k.Box({-0.93f, 0.22f, -0.72f + 0.48f * i}, {0.05f, 0.42f, 0.05f}, rail);
     }
+    k.SetLook(ModelKit::Look::Both);
     if (variant == 1) k.Cylinder({0.75f, 0.06f, -0.75f}, 0.1f, 0.14f, {0.95f, 0.85f, 0.5f, 1}, 6);  // a lantern
     m = k.Build();
     return m;
