@@ -46,6 +46,8 @@ TEST_F(UITest, PanelDrawsInFewCallsAndReusesEverythingInSteadyState) {
     RecordingDraw2D draw;
     UISystem::Render(scene, draw, 1920, 1080);
     ASSERT_EQ(draw.submits, 1);
+    // Panels that stay on screen make their corner tiles in the first frames.
+    for (int i = 0; i < 3; ++i) UISystem::Render(scene, draw, 1920, 1080);
     EXPECT_GE(draw.creates, 1);
     EXPECT_LE(UISystem::LastDrawCalls(), 2);  // one atlas page, no clipping
     const DrawList2D& list = UISystem::LastDrawList();
@@ -365,6 +367,12 @@ TEST_F(UITest, RoundedShapesLookTheSameFromCornerTilesAsFromTriangles) {
         auto triangles = Draw(scene);
         const size_t triangleCount = UISystem::LastDrawList().indices.size() / 3;
         UIShapes::SetCornerTiles(true);
+        UIShapes::ForgetCornerTiles();
+        // A size drawn once (a step of a scale animation) keeps its
+        // triangles; one that stays on screen gets its tiles.
+        Draw(scene);
+        EXPECT_EQ(UISystem::LastDrawList().indices.size() / 3, triangleCount) << "first frame";
+        Draw(scene);
         auto tiled = Draw(scene);
         const size_t tiledCount = UISystem::LastDrawList().indices.size() / 3;
         if (c.tiled)
