@@ -347,7 +347,10 @@ void UISceneBuilder::BuildToast(UIManager& ui, GameObject& root) {
     engine::Weak<UIManager> hub(&ui);
     toast->keepClear = [hub]() -> std::optional<engine::UIRect> {
         UIManager* h = hub.Get();
-        TutorialMask* mask = h ? h->scene().FindObjectOfType<TutorialMask>() : nullptr;
+        // The hub's own mask (wired with the tutorial); a scene search
+        // every frame would walk every object of a grown city.
+        TutorialMask* mask = h ? h->TutorialMask() : nullptr;
+        if (h && !mask) mask = h->scene().FindObjectOfType<TutorialMask>();
         if (!mask || !mask->Visible() || !mask->ring) return std::nullopt;
         return mask->ring->ScreenRect();
     };
