@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Sprites.h"
@@ -75,7 +76,9 @@ void Image::EmitSprite(UIMeshBuilder& mb, const UIDrawContext& ctx, const glm::v
 // The sprite's rectangle less its wholly transparent cells: each row of
 // cells as runs of visible cells, equal neighbouring rows merged, with the
 // texture coordinates the whole quad would give there, so the picture is
-// the same and the empty middle is not blended.
+// the same and the empty middle is not blended. Where two bands of rows
+// meet, both carry a corner at every run end of either, so a rotated or
+// scaled picture has no T-junctions to crack or blend twice along.
 template <class Vtx>
 void Image::EmitAroundClearCells(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& uv, const Vtx& vtx) {
     const int nx = sprite_->clearCellsX, ny = sprite_->clearCellsY;
@@ -84,8 +87,15 @@ void Image::EmitAroundClearCells(UIMeshBuilder& mb, const UIRect& r, const glm::
     // Row j counts from the top: y falls and v rises with it.
     auto yAt = [&](int j) { return r.YMax() - r.height * static_cast<float>(j) / static_cast<float>(ny); };
     auto vAt = [&](int j) { return uv.y + (uv.w - uv.y) * static_cast<float>(j) / static_cast<float>(ny); };
+    auto at = [&](int i, int j) { return vtx(xAt(i), yAt(j), uAt(i), vAt(j)); };
     const uint8_t* cells = sprite_->clearCells.data();
     auto sameRow = [&](int a, int b) { return std::equal(cells + a * nx, cells + (a + 1) * nx, cells + b * nx); };
+    // Run ends of a row (row < 0 or >= ny: none).
+    auto isEnd = [&](int row, int i) {
+        if (row < 0 || row >= ny || i <= 0 || i >= nx) return false;
+        return cells[row * nx + i] != cells[row * nx + i - 1];
+    };
+    std::vector<int> top, bottom;
     for (int j = 0; j < ny;) {
         int j1 = j + 1;
         while (j1 < ny && sameRow(j, j1)) ++j1;
@@ -97,8 +107,32 @@ void Image::EmitAroundClearCells(UIMeshBuilder& mb, const UIRect& r, const glm::
             }
             int i1 = i + 1;
             while (i1 < nx && !row[i1]) ++i1;
-            mb.Quad(vtx(xAt(i), yAt(j1), uAt(i), vAt(j1)), vtx(xAt(i), yAt(j), uAt(i), vAt(j)),
-                    vtx(xAt(i1), yAt(j), uAt(i1), vAt(j)), vtx(xAt(i1), yAt(j1), uAt(i1), vAt(j1)));
+            // The run's corners along its top (shared with the band above)
+            // and its bottom (shared with the band below).
+            top.assign(1, i);
+            bottom.assign(1, i);
+            for (int k = i + 1; k < i1; ++k) {
+                if (isEnd(j - 1, k)) top.push_back(k);
+                if (isEnd(j1, k)) bottom.push_back(k);
+            }
+            top.push_back(i1);
+            bottom.push_back(i1);
+            if (top.size() == 2 && bottom.size() == 2) {
+                mb.Quad(at(i, j1), at(i, j), at(i1, j), at(i1, j1));
+            } else {
+                // Zip the two edges together left to right.
+                size_t a = 0, b = 0;
+                while (a + 1 < top.size() || b + 1 < bottom.size()) {
+                    const bool stepTop = b + 1 >= bottom.size() || (a + 1 < top.size() && top[a + 1] <= bottom[b + 1]);
+                    if (stepTop) {
+                        mb.Triangle(at(top[a], j), at(top[a + 1], j), at(bottom[b], j1));
+                        ++a;
+                    } else {
+                        mb.Triangle(at(top[a], j), at(bottom[b + 1], j1), at(bottom[b], j1));
+                        ++b;
+                    }
+                }
+            }
             i = i1;
         }
         j = j1;

@@ -62,16 +62,18 @@ const Sprite* Sprites::Get(const std::string& name) {
 
 namespace {
 
-// Cells of a 16 x 16 grid whose texels, one texel around included (what
-// bilinear filtering reads), all have zero alpha. Past the sprite's edge
-// filtering reads the atlas's clear one-pixel gutter, so edge cells count
-// too (the corners of a round picture).
+// Cells of a 16 x 16 grid (32 x 32 from 128 pixels, so a big picture
+// stretched over the screen, a vignette, hugs its clear middle closer)
+// whose texels, one texel around included (what bilinear filtering reads),
+// all have zero alpha. Past the sprite's edge filtering reads the atlas's
+// clear one-pixel gutter, so edge cells count too (the corners of a round
+// picture).
 void MarkClearCells(Sprite& s, const uint8_t* rgba) {
     s.clearCells.clear();
     s.clearCellsX = s.clearCellsY = 0;
-    constexpr int kCells = 16;
+    const int kCells = std::min(s.width, s.height) >= 128 ? 32 : 16;
     if (s.width < kCells * 4 || s.height < kCells * 4) return;
-    std::vector<uint8_t> cells(kCells * kCells, 0);
+    std::vector<uint8_t> cells(static_cast<size_t>(kCells * kCells), 0);
     bool any = false;
     for (int cy = 0; cy < kCells; ++cy)
         for (int cx = 0; cx < kCells; ++cx) {

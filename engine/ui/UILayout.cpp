@@ -52,16 +52,42 @@ float UILayout::PreferredHeight(RectTransform& rt, float width) {
     return h;
 }
 
-void UILayout::LayoutTree(RectTransform& root) {
+namespace {
+
+// One walk over an active subtree, looking at each object's components
+// once for both the fitter and the layout group.
+void LayoutActive(RectTransform& root) {
     GameObject& go = root.gameObject();
-    if (!go.ActiveInHierarchy()) return;
-    if (auto* f = go.GetComponent<ContentSizeFitter>(); f && f->Enabled()) {
-        if (f->horizontalFit == ContentSizeFitter::FitMode::PreferredSize) root.SetSizeAxis(0, PreferredWidth(root));
-        if (f->verticalFit == ContentSizeFitter::FitMode::PreferredSize) root.SetSizeAxis(1, PreferredHeight(root, root.Rect().width));
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+    for (const auto& c : go.Components()) {
+        if (c->IsDestroyRequested()) continue;
+        if (!fitter)
+            if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get())) {
+                fitter = f;
+                continue;
+            }
+        if (!group)
+            if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) group = g;
     }
-    if (LayoutGroup* g = GroupOf(go)) g->Arrange(root);
-    for (Transform* t : root.transform().Children())
-        if (auto* rt = t->gameObject().GetComponent<RectTransform>()) LayoutTree(*rt);
+    if (fitter && fitter->Enabled()) {
+        if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize) root.SetSizeAxis(0, UILayout::PreferredWidth(root));
+        if (fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
+            root.SetSizeAxis(1, UILayout::PreferredHeight(root, root.Rect().width));
+    }
+    if (group && group->Enabled()) group->Arrange(root);
+    for (Transform* t : root.transform().Children()) {
+        GameObject& child = t->gameObject();
+        if (!child.ActiveInHierarchy()) continue;
+        if (auto* rt = child.GetComponent<RectTransform>()) LayoutActive(*rt);
+    }
+}
+
+}  // namespace
+
+void UILayout::LayoutTree(RectTransform& root) {
+    if (!root.gameObject().ActiveInHierarchy()) return;
+    LayoutActive(root);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -43,7 +44,6 @@ constexpr float kTexel = 0.25f;       // texel spacing, in feather widths
 constexpr int kMaxTexels = 193;       // tile side
 // Coarser texels than these soften an edge (a thin border's most).
 constexpr float kMaxFillTexel = 1.0f / 3.0f, kMaxBandTexel = kTexel;
-constexpr size_t kBudget = 512 * 1024;  // atlas texels all tiles may take
 
 int Quantize(float v) { return static_cast<int>(std::lround(v / kStep)); }
 
@@ -67,10 +67,59 @@ float Inside(float x, float y, float edge, float radius, bool sharp) {
     return std::clamp(0.5f - d, 0.0f, 1.0f);  // d: signed distance outside the edge
 }
 
+// Tiles live in one block of the atlas, packed on a skyline. A key becomes a
+// tile only once it has been asked for a few times, so the sizes a scale
+// animation passes through draw as triangles and take no room; when the
+// block is full it is emptied at the start of a frame (not more often than
+// every few seconds) and the shapes still on screen make their tiles again.
+constexpr int kBlockW = 1024, kBlockH = 512;
+constexpr int kHitsToMake = 3;
+constexpr int kFramesBetweenWipes = 300;
+
 struct Cache {
     std::unordered_map<uint64_t, Tile> tiles;
-    size_t used = 0;
+    std::unordered_map<uint64_t, int> asked;  // keys without a tile yet
+    AtlasRegion block;
+    struct Segment {
+        int x, y, width;  // the skyline's height over [x, x + width)
+    };
+    std::vector<Segment> skyline;
     bool full = false;
+    long frame = 0, lastWipe = -kFramesBetweenWipes;
+
+    // A square of `side` texels (gutter included) in the block, packed
+    // bottom-left on a skyline: tiles of every size fill it evenly.
+    bool Place(int side, int& x, int& y) {
+        if (side > kBlockW || side > kBlockH) return false;
+        if (!block.Valid() && !UIAtlas::I().Allocate(kBlockW, kBlockH, block)) return false;
+        if (skyline.empty()) skyline.push_back({0, 0, kBlockW});
+        size_t best = skyline.size();
+        int bestY = kBlockH;
+        for (size_t i = 0; i < skyline.size(); ++i) {
+            if (skyline[i].x + side > kBlockW) break;
+            int top = 0, covered = 0;
+            for (size_t j = i; j < skyline.size() && covered < side; ++j) {
+                top = std::max(top, skyline[j].y);
+                covered = skyline[j].x + skyline[j].width - skyline[i].x;
+            }
+            if (top + side <= kBlockH && top < bestY) best = i, bestY = top;
+        }
+        if (best == skyline.size()) return false;
+        x = skyline[best].x;
+        y = bestY;
+        // The new step replaces what it covers; a segment it half covers
+        // keeps its right part.
+        const int end = x + side;
+        size_t j = best;
+        while (j < skyline.size() && skyline[j].x + skyline[j].width <= end) ++j;
+        if (j < skyline.size() && skyline[j].x < end) {
+            skyline[j].width -= end - skyline[j].x;
+            skyline[j].x = end;
+        }
+        skyline.erase(skyline.begin() + static_cast<std::ptrdiff_t>(best), skyline.begin() + static_cast<std::ptrdiff_t>(j));
+        skyline.insert(skyline.begin() + static_cast<std::ptrdiff_t>(best), {x, y + side, side});
+        return true;
+    }
 };
 
 Cache& C() {
@@ -78,9 +127,9 @@ Cache& C() {
     return c;
 }
 
-// The tile for a corner of outer radius `radius` (quarter steps), an
-// optional band `width` (-1: a filled corner) and a side of `size` quarter
-// steps; nullptr when it would not fit the budget.
+// The tile for a corner of outer radius `radius` (key steps), an optional
+// band `width` (-1: a filled corner) and a side of `size` key steps;
+// nullptr when the shape should draw as triangles this time.
 const Tile* Get(int radius, int width, int size) {
     Cache& c = C();
     const uint64_t key = (static_cast<uint64_t>(radius) << 40) | (static_cast<uint64_t>(width + 1) << 20) | static_cast<uint64_t>(size);
@@ -90,27 +139,35 @@ const Tile* Get(int radius, int width, int size) {
     t.size = size * kStep;
     t.n = std::min(kMaxTexels, static_cast<int>(std::ceil(t.size / kTexel)) + 1);
     if (t.size / static_cast<float>(t.n - 1) > (width >= 0 ? kMaxBandTexel : kMaxFillTexel) + 1e-5f) return nullptr;
-    const size_t texels = static_cast<size_t>(t.n + 2) * static_cast<size_t>(t.n + 2);
-    if (c.used + texels > kBudget) {
-        c.full = true;  // scale animations could otherwise mint tiles forever
+    if (c.asked.size() > 4096) c.asked.clear();  // passing sizes, long gone
+    if (++c.asked[key] < kHitsToMake) return nullptr;
+    const int side = t.n + 2;  // a clear texel around, for filtering
+    int x = 0, y = 0;
+    if (!c.Place(side, x, y)) {
+        c.full = true;
         return nullptr;
     }
-    if (!UIAtlas::I().Allocate(t.n, t.n, t.region)) return nullptr;
-    c.used += texels;
+    c.asked.erase(key);
+    t.region = c.block;
+    t.region.x = c.block.x + x + 1;
+    t.region.y = c.block.y + y + 1;
+    t.region.w = t.region.h = t.n;
     const float ro = radius * kStep, w = width * kStep, step = t.size / static_cast<float>(t.n - 1);
     const float ri = std::max(0.0f, ro - w);
-    std::vector<uint8_t> px(static_cast<size_t>(t.n) * static_cast<size_t>(t.n));
+    std::vector<uint8_t> px(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
     for (int j = 0; j < t.n; ++j)
         for (int i = 0; i < t.n; ++i) {
-            const float x = static_cast<float>(i) * step, y = static_cast<float>(j) * step;
-            float a = Inside(x, y, 0.5f, ro, ro <= 0.0f);
+            const float px0 = static_cast<float>(i) * step, py0 = static_cast<float>(j) * step;
+            float a = Inside(px0, py0, 0.5f, ro, ro <= 0.0f);
             // A band: less the hole inside it, whose feather is centred on
             // the inner outline; a hole sharper than the band is square.
-            if (width >= 0) a *= 1.0f - Inside(x, y, 0.5f + w, ri, ri <= 0.0f);
-            px[static_cast<size_t>(j) * static_cast<size_t>(t.n) + static_cast<size_t>(i)] =
+            if (width >= 0) a *= 1.0f - Inside(px0, py0, 0.5f + w, ri, ri <= 0.0f);
+            px[static_cast<size_t>(j + 1) * static_cast<size_t>(side) + static_cast<size_t>(i + 1)] =
                 static_cast<uint8_t>(std::lround(a * 255.0f));
         }
-    UIAtlas::I().WriteCoverage(t.region, px.data(), t.n);
+    AtlasRegion all = t.region;
+    all.x -= 1, all.y -= 1, all.w = all.h = side;
+    UIAtlas::I().WriteCoverage(all, px.data(), side);
     return &c.tiles.emplace(key, t).first->second;
 }
 
@@ -148,9 +205,18 @@ bool Draw(UIMeshBuilder& mb, const UIRect& r, const float rad[4], float band, fl
     const float ew = (r.width + f) / f, eh = (r.height + f) / f;  // feathered box, in feathers
     const float side = std::min({size * kStep, ew * 0.5f, eh * 0.5f});
     if (side < need - 0.3f) return false;  // a box too small for its corners
+    // Every corner's tile is asked for (once per distinct corner), so a
+    // box whose corners differ gets all its tiles in the same frame.
     const Tile* t[4];
-    for (int i = 0; i < 4; ++i)
-        if (!(t[i] = Get(q[i], w, size))) return false;
+    bool all = true;
+    for (int i = 0; i < 4; ++i) {
+        t[i] = nullptr;
+        for (int k = 0; k < i && !t[i]; ++k)
+            if (q[k] == q[i]) t[i] = t[k];
+        if (!t[i] && (i == 0 || std::find(q, q + i, q[i]) == q + i)) t[i] = Get(q[i], w, size);
+        all = all && t[i];
+    }
+    if (!all) return false;
     for (int i = 1; i < 4; ++i)
         if (t[i]->region.page != t[0]->region.page) return false;
     mb.SetPage(t[0]->region.page);
@@ -203,6 +269,24 @@ bool Draw(UIMeshBuilder& mb, const UIRect& r, const float rad[4], float band, fl
 }  // namespace tiles
 
 }  // namespace
+
+void UIShapes::ForgetCornerTiles() {
+    tiles::Cache& c = tiles::C();
+    c.tiles.clear();
+    c.asked.clear();
+    c.skyline.clear();
+    c.full = false;
+}
+
+void UIShapes::BeginFrame() {
+    tiles::Cache& c = tiles::C();
+    ++c.frame;
+    if (!c.full || c.frame - c.lastWipe < tiles::kFramesBetweenWipes) return;
+    c.tiles.clear();
+    c.skyline.clear();
+    c.full = false;
+    c.lastWipe = c.frame;
+}
 
 void UIShapes::RoundedRing(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& radii, float width, float feather,
                            const glm::vec4& color, float pixelsPerUnit) {

@@ -30,13 +30,19 @@ public:
     static void Rect(UIMeshBuilder& mb, const UIRect& r, const glm::vec4& top, const glm::vec4& bottom);
 
     // Rounded shapes draw as nine textured quads whose corners are
-    // coverage tiles in the atlas (made once per radius-to-feather ratio),
-    // not as hundreds of thin triangles; off draws the triangles (to check
-    // the two against each other). Shapes that suit no tile (a radius over
-    // 64 feathers, a box smaller than its corners, the tiles' atlas budget
-    // spent) always draw the triangles.
+    // coverage tiles in the atlas (made once per radius-to-feather ratio
+    // that stays on screen), not as hundreds of thin triangles; off draws
+    // the triangles (to check the two against each other). Shapes that suit
+    // no tile (square corners, a radius over 64 feathers, a box smaller
+    // than its corners, a size a scale animation passes through, a full
+    // tile block) draw the triangles.
     static void SetCornerTiles(bool on) { cornerTiles_ = on; }
     static bool CornerTiles() { return cornerTiles_; }
+    // Before a frame's shapes (UISystem::Render): a full tile block is
+    // emptied here, never while a frame is being built.
+    static void BeginFrame();
+    // Drops every tile and what was asked for (tests start clean).
+    static void ForgetCornerTiles();
 
 private:
     static inline bool cornerTiles_ = true;

@@ -16,6 +16,7 @@
 #include "engine/ui/UIMath.h"
 #include "engine/ui/UIMeshBuilder.h"
 #include "engine/ui/UIScreen.h"
+#include "engine/ui/UIShapes.h"
 
 namespace engine {
 
@@ -365,6 +366,7 @@ void UISystem::Render(Scene& scene, IDraw2D& draw, int width, int height) {
     UIScreen::SetSize({static_cast<float>(width), static_cast<float>(height)});
     UpdateLayout(scene);
     CollectCanvases(scene, f.canvases);
+    UIShapes::BeginFrame();
     f.builder.Begin(f.list);
     for (Canvas* c : f.canvases) {
         UIRect rect;

@@ -46,6 +46,8 @@ TEST_F(UITest, PanelDrawsInFewCallsAndReusesEverythingInSteadyState) {
     RecordingDraw2D draw;
     UISystem::Render(scene, draw, 1920, 1080);
     ASSERT_EQ(draw.submits, 1);
+    // Panels that stay on screen make their corner tiles in the first frames.
+    for (int i = 0; i < 3; ++i) UISystem::Render(scene, draw, 1920, 1080);
     EXPECT_GE(draw.creates, 1);
     EXPECT_LE(UISystem::LastDrawCalls(), 2);  // one atlas page, no clipping
     const DrawList2D& list = UISystem::LastDrawList();
@@ -266,6 +268,24 @@ TEST_F(UITest, ASpriteWithAClearMiddleIsDrawnAsTheRingThatShows) {
     EXPECT_TRUE(Lit(*d, 110, 110));   // a corner
     EXPECT_FALSE(Lit(*d, 200, 200));  // the clear middle
     EXPECT_FALSE(Lit(*d, 200, 150));
+    // No corner of one piece lies inside another piece's edge (a T-junction
+    // cracks or blends twice once the picture turns, as the banner's rays do).
+    {
+        const DrawList2D& l = UISystem::LastDrawList();
+        int junctions = 0;
+        for (size_t t = 0; t + 2 < l.indices.size(); t += 3)
+            for (int e = 0; e < 3; ++e) {
+                const Vertex2D& a = l.vertices[l.indices[t + e]];
+                const Vertex2D& b = l.vertices[l.indices[t + (e + 1) % 3]];
+                for (const Vertex2D& v : l.vertices) {
+                    const float cross = (b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x);
+                    const float along = (v.x - a.x) * (b.x - a.x) + (v.y - a.y) * (b.y - a.y);
+                    const float len2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+                    if (std::fabs(cross) < 1e-3f && along > 1e-3f && along < len2 - 1e-3f) ++junctions;
+                }
+            }
+        EXPECT_EQ(junctions, 0);
+    }
     img->SetSprite("test/disc");
     d = Draw(scene);
     EXPECT_LT(CoveredArea(UISystem::LastDrawList()), 0.95 * full);
@@ -365,6 +385,12 @@ TEST_F(UITest, RoundedShapesLookTheSameFromCornerTilesAsFromTriangles) {
         auto triangles = Draw(scene);
         const size_t triangleCount = UISystem::LastDrawList().indices.size() / 3;
         UIShapes::SetCornerTiles(true);
+        UIShapes::ForgetCornerTiles();
+        // A size drawn once (a step of a scale animation) keeps its
+        // triangles; one that stays on screen gets its tiles.
+        Draw(scene);
+        EXPECT_EQ(UISystem::LastDrawList().indices.size() / 3, triangleCount) << "first frame";
+        Draw(scene);
         auto tiled = Draw(scene);
         const size_t tiledCount = UISystem::LastDrawList().indices.size() / 3;
         if (c.tiled)
