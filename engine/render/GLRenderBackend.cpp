@@ -92,10 +92,10 @@ bool Link(Program& prog, const GLShaderSource& src, const char* name, std::strin
 struct Variants {
     const char* name = "";
     GLShaderSource (*source)(unsigned) = nullptr;
-    Program programs[16];
-    bool tried[16] = {};
+    Program programs[32];
+    bool tried[32] = {};
     Program& Get(unsigned bits) {
-        bits &= 15u;
+        bits &= 31u;
         if (!tried[bits]) {
             tried[bits] = true;
             std::string why;
@@ -271,7 +271,7 @@ struct GLRenderBackend::Impl {
     bool debugWaterHeight = false;
 
     // Global shader value ids.
-    int idTime, idScale, idCalm, idCenter, idAmbSky, idAmbGround, idStorm, idCaustic, idCausticTex;
+    int idTime, idScale, idCalm, idCenter, idAmbSky, idAmbGround, idStorm, idCaustic, idCausticTex, idVignette, idVignetteColor;
 
     GpuMesh* Upload(const Mesh& m);
     // Points the bound array object's instance attributes at `firstInstance`.
@@ -418,6 +418,8 @@ bool GLRenderBackend::Init(std::string* error) {
     d.idStorm = ShaderGlobals::PropertyToID("_StormDarken");
     d.idCaustic = ShaderGlobals::PropertyToID("_CausticStrength");
     d.idCausticTex = ShaderGlobals::PropertyToID("_CausticsTex");
+    d.idVignette = ShaderGlobals::PropertyToID("_EdgeVignette");
+    d.idVignetteColor = ShaderGlobals::PropertyToID("_EdgeVignetteColor");
     d.ready = true;
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) Log::Warning("GL error " + std::to_string(err) + " during renderer set-up");
@@ -908,9 +910,13 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     const bool under = post && q.underwaterWeight > 0.001f;
+    // The edge vignette is a signal (a storm), not an effect: it shows
+    // whatever the preset, and costs nothing while it is off.
+    const float vignette = Clamp01(ShaderGlobals::GetFloat(idVignette));
     Program& pp = this->post.Get((post && q.ambientOcclusion ? GLShaderSources::PostOcclusion : 0u) |
                                  (post && q.depthOfField ? GLShaderSources::PostDepthOfField : 0u) |
-                                 (under ? GLShaderSources::PostUnderwater : 0u) | (weakDevice ? GLShaderSources::PostLean : 0u));
+                                 (under ? GLShaderSources::PostUnderwater : 0u) | (weakDevice ? GLShaderSources::PostLean : 0u) |
+                                 (vignette > 0.001f ? GLShaderSources::PostVignette : 0u));
     glUseProgram(pp.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resolve.color);
@@ -925,6 +931,8 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     pp.F("uFocus", q.dofFocusDistance);
     pp.F("uRange", q.dofRange);
     pp.F("uTime", static_cast<float>(Time::UnscaledTime()));
+    pp.F("uVignette", vignette);
+    pp.V3("uVignetteColor", Rgb(ShaderGlobals::GetVector(idVignetteColor)));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_DEPTH_TEST);

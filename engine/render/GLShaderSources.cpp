@@ -384,6 +384,8 @@ uniform float uUnder;      // underwater grade weight
 uniform float uFocus;
 uniform float uRange;
 uniform float uTime;
+uniform float uVignette;
+uniform vec3 uVignetteColor;
 out vec4 fragColor;
 float lin(float d) {
     float z = d * 2.0 - 1.0;
@@ -442,6 +444,14 @@ void main() {
         g *= 1.0 - dot(q, q) * 0.9;
         g += vec3(0.02, 0.05, 0.06) * sin(vUV.y * 40.0 + uTime * 2.0) * 0.15;
         c = mix(c, g, clamp(uUnder, 0.0, 1.0));
+    }
+#endif
+#ifdef VIGNETTE
+    {
+        // An oval ramp from just past half way out to the corners, squared.
+        vec2 e = vUV * 2.0 - 1.0;
+        float a = clamp((sqrt(e.x * e.x * 0.9 + e.y * e.y * 1.1) - 0.55) / 0.6, 0.0, 1.0);
+        c = mix(c, uVignetteColor, a * a * uVignette);
     }
 #endif
     fragColor = vec4(c, 1.0);
@@ -553,7 +563,7 @@ GLShaderSource GLShaderSources::Color() {
     return {std::string(kHeader) + kColorVS, std::string(kHeader) + kCommon + kColorFS};
 }
 GLShaderSource GLShaderSources::Post(unsigned features) {
-    const std::string head = std::string(kHeader) + Defines(features, {"OCCLUSION", "DEPTH_OF_FIELD", "UNDERWATER", "LEAN"});
+    const std::string head = std::string(kHeader) + Defines(features, {"OCCLUSION", "DEPTH_OF_FIELD", "UNDERWATER", "LEAN", "VIGNETTE"});
     return {std::string(kHeader) + kFullscreenVS, head + kPostFS};
 }
 GLShaderSource GLShaderSources::Overlay() {

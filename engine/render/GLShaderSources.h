@@ -24,7 +24,9 @@ public:
     // The Lean bits trade the widest sampling for fewer taps (weak devices).
     enum LitFeature : unsigned { LitShadows = 1, LitCaustics = 2, LitLean = 4 };
     enum WaterFeature : unsigned { WaterShadows = 1, WaterUnderside = 2, WaterDebugHeight = 4 };
-    enum PostFeature : unsigned { PostOcclusion = 1, PostDepthOfField = 2, PostUnderwater = 4, PostLean = 8 };
+    // PostVignette darkens the view's edges towards "_EdgeVignetteColor" by
+    // the global "_EdgeVignette" (0..1), under the interface.
+    enum PostFeature : unsigned { PostOcclusion = 1, PostDepthOfField = 2, PostUnderwater = 4, PostLean = 8, PostVignette = 16 };
 
     static GLShaderSource Lit(unsigned features = 0);    // meshes, instanced
     static GLShaderSource Shadow();                      // depth only, instanced

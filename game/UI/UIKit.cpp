@@ -136,20 +136,6 @@ void UIKit::EnsureSprites() {
             }
         engine::Sprites::Register("ui/rays", n, n, px.data());
     }
-    if (!engine::Sprites::Get("ui/vignette")) {
-        const int n = 128;
-        std::vector<uint8_t> px(n * n * 4, 0);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-                float r = std::sqrt(dx * dx * 0.9f + dy * dy * 1.1f);
-                float a = std::clamp((r - 0.55f) / 0.6f, 0.0f, 1.0f);
-                uint8_t* p = &px[(y * n + x) * 4];
-                p[0] = 10, p[1] = 18, p[2] = 36;
-                p[3] = static_cast<uint8_t>(a * a * 255);
-            }
-        engine::Sprites::Register("ui/vignette", n, n, px.data());
-    }
 }
 
 }  // namespace game

@@ -79,8 +79,8 @@ public:
     };
     static Shell PopupShell(engine::GameObject& parent, const std::string& name, glm::vec2 size);
 
-    // Procedural sprites of the feedback layer ("ui/rays", "ui/vignette"),
-    // registered on first use.
+    // The feedback layer's procedural sprite ("ui/rays"), registered on
+    // first use.
     static void EnsureSprites();
 };
 

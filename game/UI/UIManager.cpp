@@ -26,6 +26,7 @@
 #include "UI/FloatingText.h"
 #include "UI/FlyingIcon.h"
 #include "UI/HUD.h"
+#include "engine/render/ShaderGlobals.h"
 #include "UI/ModeBar.h"
 #include "UI/LevelUpGiftPopup.h"
 #include "UI/OfflinePopup.h"
@@ -432,7 +433,12 @@ void UIManager::Flash(const glm::vec4& c, float duration) {
 }
 
 void UIManager::SetStormVignette(float k) {
-    if (stormVignette) stormVignette->SetAlpha(0.85f * std::clamp(k, 0.0f, 1.0f));
+    // The deep blue night of a storm at sea.
+    static const int strength = engine::ShaderGlobals::PropertyToID("_EdgeVignette");
+    static const int colour = engine::ShaderGlobals::PropertyToID("_EdgeVignetteColor");
+    stormVignette_ = 0.85f * std::clamp(k, 0.0f, 1.0f);
+    engine::ShaderGlobals::SetFloat(strength, stormVignette_);
+    engine::ShaderGlobals::SetVector(colour, {10.0f / 255.0f, 18.0f / 255.0f, 36.0f / 255.0f, 1.0f});
 }
 
 // --- Phases --------------------------------------------------------------------------------
@@ -441,7 +447,7 @@ void UIManager::Start() {
     cam_ = engine::Weak<engine::Camera>(engine::Camera::Main());
     if (comboText) comboText->gameObject().SetActive(false);
     if (flashOverlay) flashOverlay->SetColor({1, 1, 1, 0});
-    if (stormVignette) stormVignette->SetAlpha(0);
+    SetStormVignette(0);
 }
 
 void UIManager::Update() {

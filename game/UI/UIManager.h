@@ -149,7 +149,6 @@ public:
     const engine::Template* flyingIconPrefab = nullptr;
     engine::TextLabel* comboText = nullptr;           // may be absent
     engine::Image* flashOverlay = nullptr;            // may be absent
-    engine::CanvasGroup* stormVignette = nullptr;     // may be absent
     std::array<const engine::Sprite*, 4> resourceIcons{};
     // Templates made by the scene builder live as long as the hub.
     std::vector<std::unique_ptr<engine::Template>> ownedTemplates;
@@ -252,12 +251,17 @@ public:
     void PunchCounter(ResourceType t);
     void ShowCombo(int count, const glm::vec3& world);
     void Flash(const glm::vec4& c, float duration);
+    // Storm 0..1: the view's edges darken (drawn with the 3D frame, under
+    // the HUD, so the corner readouts stay legible); StormVignette is the
+    // strength drawn, 0.85 × k.
     void SetStormVignette(float k);
+    float StormVignette() const { return stormVignette_; }
 
     void Start() override;
     void Update() override;
 
 private:
+    float stormVignette_ = 0.0f;
     engine::Camera* Cam();
 
     engine::Weak<engine::Camera> cam_;

@@ -115,16 +115,6 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     for (ResourceType t : ResourceInfo::All) ui->resourceIcons[static_cast<int>(t)] = engine::Sprites::Get(ResourceInfo::Key(t));
     ui->foodIcon = engine::Sprites::Get("food");
 
-    // Storm vignette: dark edges over the sea but under the HUD, so the
-    // readouts in the corners stay legible; transparent until the weather
-    // sets it.
-    GameObject& vignette = Layer(*root, "StormVignette");
-    ui->stormVignette = vignette.AddComponent<engine::CanvasGroup>();
-    ui->stormVignette->SetBlocksRaycasts(false);
-    auto* vig = vignette.AddComponent<Image>();
-    vig->SetSprite("ui/vignette");
-    vig->SetRaycastTarget(false);
-
     // The HUD keeps clear of notches; everything else covers the screen.
     GameObject& safe = Layer(*root, "SafeArea");
     safe.AddComponent<SafeArea>();

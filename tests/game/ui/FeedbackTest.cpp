@@ -283,7 +283,7 @@ TEST(UIFlashAndVignette, FlashFadesOutAndTheVignetteFollowsTheStorm) {
     g.Begin();
     game::UIManager& ui = g.UI();
     EXPECT_EQ(ui.flashOverlay->Color(), glm::vec4(1, 1, 1, 0));
-    EXPECT_EQ(ui.stormVignette->Alpha(), 0.0f);
+    EXPECT_EQ(ui.StormVignette(), 0.0f);
     ui.Flash({1, 1, 0.8f, 0.9f}, 0.5f);
     g.Step();
     EXPECT_GT(ui.flashOverlay->Color().w, 0.5f);
@@ -292,11 +292,11 @@ TEST(UIFlashAndVignette, FlashFadesOutAndTheVignetteFollowsTheStorm) {
     EXPECT_NEAR(ui.flashOverlay->Color().w, 0.0f, 1e-5f);
 
     ui.SetStormVignette(0.5f);
-    EXPECT_FLOAT_EQ(ui.stormVignette->Alpha(), 0.425f);
+    EXPECT_FLOAT_EQ(ui.StormVignette(), 0.425f);
     ui.SetStormVignette(1);
-    EXPECT_FLOAT_EQ(ui.stormVignette->Alpha(), 0.85f);
+    EXPECT_FLOAT_EQ(ui.StormVignette(), 0.85f);
     ui.SetStormVignette(0);
-    EXPECT_FLOAT_EQ(ui.stormVignette->Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(ui.StormVignette(), 0.0f);
 }
 
 }  // namespace

@@ -219,10 +219,9 @@ TEST(LookHud, TheStormVignetteLeavesTheHudCornersAlone) {
     LookGame g({1280, 720});
     g.Begin(4);
     game::UIManager& ui = g.UI();
-    // Built under the HUD...
-    ASSERT_LT(ui.stormVignette->transform().SiblingIndex(), ui.Hud()->transform().Parent()->SiblingIndex());
-    // ...so at full strength the settings button in the top right corner
-    // reads as it does in calm weather, while the sea at the edge darkens.
+    // Drawn with the 3D frame, under the HUD: at full strength the settings
+    // button in the top right corner reads as it does in calm weather,
+    // while the sea at the edge darkens.
     engine::UIRect chip = ui.Hud()->settingsButton->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
     auto probe = [&](const engine::ImageRGBA& f, int x, int y) {
         uint8_t px[4];
