@@ -69,6 +69,10 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // For a started component, IsActiveAndEnabled without visiting the
+    // object: the scene delivers every change of activity at once
+    // (OnEnable/OnDisable), so the delivered state is the current one.
+    bool Stepping() const { return enabledCalled_ && !IsDestroyRequested(); }
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -161,12 +161,12 @@ void Scene::Tick() {
     // A component whose class has no step notes it in the base body; the
     // lists drop it before the next frame.
     for (Component* c : steppers_) {
-        if (c->noUpdate_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (c->noUpdate_ || !c->started_ || !c->Stepping()) continue;
         c->Update();
         if (c->noUpdate_) tickListsDirty_ = true;
     }
     for (Component* c : steppers_) {
-        if (c->noLateUpdate_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (c->noLateUpdate_ || !c->started_ || !c->Stepping()) continue;
         c->LateUpdate();
         if (c->noLateUpdate_) tickListsDirty_ = true;
     }
