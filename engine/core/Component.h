@@ -52,7 +52,8 @@ public:
     // The app is about to quit; runs before the scene is torn down.
     virtual void OnApplicationQuit() {}
 
-    // Lower runs first; the default is 0.
+    // Lower runs first; the default is 0. Read once, when the component joins
+    // the scene.
     virtual int ExecutionOrder() const { return 0; }
 
     // Owner and its transform.
@@ -81,6 +82,7 @@ private:
     bool noUpdate_ = false;       // the class has no Update of its own
     bool noLateUpdate_ = false;   // nor LateUpdate
     uint64_t serial_ = 0;         // creation order, ties in execution order
+    int order_ = 0;               // ExecutionOrder(), taken when it joins the scene
 };
 
 // c as a T, or nullptr. For component classes the answer is remembered per
