@@ -19,6 +19,10 @@
 // Lower ExecutionOrder() runs first in every phase; equal orders run in
 // creation order.
 
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -48,7 +52,8 @@ public:
     // The app is about to quit; runs before the scene is torn down.
     virtual void OnApplicationQuit() {}
 
-    // Lower runs first; the default is 0.
+    // Lower runs first; the default is 0. Read once, when the component joins
+    // the scene.
     virtual int ExecutionOrder() const { return 0; }
 
     // Owner and its transform.
@@ -65,6 +70,10 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // For a started component, IsActiveAndEnabled without visiting the
+    // object: the scene delivers every change of activity at once
+    // (OnEnable/OnDisable), so the delivered state is the current one.
+    bool Stepping() const { return enabledCalled_ && !IsDestroyRequested(); }
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -73,6 +82,30 @@ private:
     bool noUpdate_ = false;       // the class has no Update of its own
     bool noLateUpdate_ = false;   // nor LateUpdate
     uint64_t serial_ = 0;         // creation order, ties in execution order
+    int order_ = 0;               // ExecutionOrder(), taken when it joins the scene
 };
+
+// c as a T, or nullptr. For component classes the answer is remembered per
+// concrete class: a dynamic_cast walks the class tree (comparing type names)
+// on every call, and the UI asks the same few questions of thousands of
+// components every frame. Other targets (interfaces) use dynamic_cast.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        // A small table by class per target; two classes sharing a slot
+        // only cost a dynamic_cast again.
+        struct Slot {
+            const std::type_info* type;
+            bool is;
+        };
+        thread_local Slot known[64];
+        const std::type_info* type = &typeid(*c);
+        Slot& slot = known[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+        if (slot.type != type) slot = {type, dynamic_cast<T*>(c) != nullptr};
+        return slot.is ? static_cast<T*>(c) : nullptr;
+    }
+}
 
 }  // namespace engine

@@ -123,15 +123,34 @@ void Scene::CollectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
 
 void Scene::MergeAdded() {
     if (added_.empty()) return;
+    // The newcomers are sorted among themselves and merged into the sorted
+    // list (and the tick's lists, which follow its order): components join
+    // every frame in a busy scene, and sorting the whole list each time
+    // cost more than the frame's updates.
+    std::vector<Component*> joining;
+    joining.reserve(added_.size());
     for (Component* c : added_)
-        if (!c->IsDestroyRequested()) components_.push_back(c);
+        if (!c->IsDestroyRequested()) {
+            c->order_ = c->ExecutionOrder();
+            joining.push_back(c);
+        }
     added_.clear();
-    tickListsDirty_ = true;
-    std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
-        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-        if (oa != ob) return oa < ob;
+    auto before = [](const Component* a, const Component* b) {
+        if (a->order_ != b->order_) return a->order_ < b->order_;
         return a->serial_ < b->serial_;
-    });
+    };
+    std::stable_sort(joining.begin(), joining.end(), before);
+    auto merge = [&](std::vector<Component*>& list) {
+        const auto middle = static_cast<std::ptrdiff_t>(list.size());
+        list.insert(list.end(), joining.begin(), joining.end());
+        std::inplace_merge(list.begin(), list.begin() + middle, list.end(), before);
+    };
+    merge(components_);
+    // New components have not started and may have a step.
+    if (!tickListsDirty_) {
+        merge(unstarted_);
+        merge(steppers_);
+    }
 }
 
 void Scene::RebuildTickLists() {
@@ -161,12 +180,12 @@ void Scene::Tick() {
     // A component whose class has no step notes it in the base body; the
     // lists drop it before the next frame.
     for (Component* c : steppers_) {
-        if (c->noUpdate_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (c->noUpdate_ || !c->started_ || !c->Stepping()) continue;
         c->Update();
         if (c->noUpdate_) tickListsDirty_ = true;
     }
     for (Component* c : steppers_) {
-        if (c->noLateUpdate_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (c->noLateUpdate_ || !c->started_ || !c->Stepping()) continue;
         c->LateUpdate();
         if (c->noLateUpdate_) tickListsDirty_ = true;
     }

@@ -147,7 +147,7 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
         for (Component* c : *list) {
             if (c->IsDestroyRequested()) continue;
             if (!includeInactive && !c->gameObject().ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = ComponentCast<T>(c)) return t;
         }
     return nullptr;
 }
@@ -159,7 +159,7 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
         for (Component* c : *list) {
             if (c->IsDestroyRequested()) continue;
             if (!includeInactive && !c->gameObject().ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c)) out.push_back(t);
         }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -526,4 +527,51 @@ TEST(SceneTickLists, ComponentsWithoutAStepAreSkippedAndTheRestKeepTheirPhasesAc
     log.clear();
     scene.Tick();
     EXPECT_EQ(log, (std::vector<std::string>{"update", "late"}));
+}
+
+namespace {
+
+struct Shape : Component {};
+template <int N>
+struct Plain : Component {};
+template <int N>
+struct Round : Shape {};
+struct Clickable {
+    virtual ~Clickable() = default;
+};
+struct Knob : Shape, Clickable {};
+
+template <int... N>
+void AddKinds(GameObject* plain, GameObject* round, std::integer_sequence<int, N...>) {
+    (plain->AddComponent<Plain<N>>(), ...);
+    (round->AddComponent<Round<N>>(), ...);
+}
+
+}  // namespace
+
+// Lookups by base class stay right across many classes (more than the
+// lookup table has slots, so some share one), and for interfaces.
+TEST(ComponentLookup, BaseClassesInterfacesAndManyClassesAnswerLikeDynamicCast) {
+    Scene scene;
+    GameObject* plain = scene.CreateObject("Plain");
+    GameObject* round = scene.CreateObject("Round");
+    AddKinds(plain, round, std::make_integer_sequence<int, 100>{});
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : plain->Components())
+            EXPECT_EQ(engine::ComponentCast<Shape>(c.get()), dynamic_cast<Shape*>(c.get()));
+        for (const auto& c : round->Components())
+            EXPECT_EQ(engine::ComponentCast<Shape>(c.get()), dynamic_cast<Shape*>(c.get()));
+    }
+    EXPECT_EQ(plain->GetComponent<Shape>(), nullptr);
+    EXPECT_NE(round->GetComponent<Shape>(), nullptr);
+    std::vector<Shape*> shapes;
+    round->GetComponentsInChildren(shapes);
+    EXPECT_EQ(shapes.size(), 100u);
+
+    GameObject* knobs = scene.CreateObject("Knob");
+    Knob* knob = knobs->AddComponent<Knob>();
+    EXPECT_EQ(knobs->GetComponent<Clickable>(), static_cast<Clickable*>(knob));
+    EXPECT_EQ(knobs->GetComponent<Shape>(), static_cast<Shape*>(knob));
+    EXPECT_EQ(round->GetComponent<Clickable>(), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Knob>(), knob);
 }
