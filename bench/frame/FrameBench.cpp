@@ -55,6 +55,7 @@
 #include "Scene/GameScene.h"
 #include "Story/StoryManager.h"
 #include "Survivors/SurvivorManager.h"
+#include "UI/Banner.h"
 #include "UI/TitleScreen.h"
 #include "UI/UIManager.h"
 #include "engine/audio/AudioSystem.h"
@@ -323,29 +324,34 @@ void GrowLateGame(Bench& b) {
     city.ExitBuild();
     b.Step(10);
 
-    // Survivors, salvage, enemies and a storm.
+    // Survivors first. A player this far along has answered the level-up
+    // gifts and popups the growth queued and seen its banners (they arrive
+    // one after another): the late-game frame is the city under the HUD,
+    // not a dialog or an announcement over it. Salvage, enemies and the
+    // storm come after them, so they are all there when the frames are
+    // measured.
     city.Rescue(40, ap->HandPosition());
+    SkipStories(b);
+    ap->Clean();
+    b.Step(180);
+    SkipStories(b);
+    for (int i = 0; i < 60; ++i) {
+        const game::Banner* banner = hub.UI() ? hub.UI()->banner : nullptr;
+        const bool busy = (hub.UI() && hub.UI()->IsModalOpen()) || (banner && (banner->Showing() || banner->Waiting() > 0));
+        if (!busy && i > 3) break;
+        ap->Clean();
+        b.Step(60);
+        SkipStories(b);
+    }
     ap->SpawnFlotsam(std::max(0, 60 - static_cast<int>(SalvageCount())), 6);
     if (hub.Enemies()) {
         hub.Enemies()->SpawnPirate();
         hub.Enemies()->SpawnShark();
         hub.Enemies()->SpawnShark();
     }
-    SkipStories(b);
     if (hub.Weather()) hub.Weather()->StartStorm();
-    ap->Clean();
     b.Step(180);
     SkipStories(b);
-    // A player this far along has answered the level-up gifts and popups
-    // the growth queued (they arrive one after another): the late-game
-    // frame is the city under the HUD, not a dialog over it.
-    for (int i = 0; i < 30; ++i) {
-        const bool modal = hub.UI() && hub.UI()->IsModalOpen();
-        if (!modal && i > 3) break;
-        ap->Clean();
-        b.Step(60);
-        SkipStories(b);
-    }
     ap->Clean();
     b.Step(30);
     std::fprintf(stderr, "  raft level %d, tower %d, max floor %d\n", hub.RaftLevelIndex(), raft.TowerHeight(), raft.MaxFloorLayer());

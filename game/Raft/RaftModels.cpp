@@ -42,13 +42,20 @@ void Planks(ModelKit& k, int count, float top, float thick, const vec4& a, const
     k.SetLook(ModelKit::Look::Both);
 }
 
-// Floats under a ground tile, half in the water.
+// Floats under a ground tile, half in the water; far away a pair of
+// block floats is one block.
 void Floats(ModelKit& k, const vec4& c, bool drums) {
+    if (!drums) k.SetLook(ModelKit::Look::Near);
     for (int i = -1; i <= 1; i += 2) {
         if (drums)
             k.Cylinder({0, -0.42f, 0.5f * i}, 0.3f, 1.7f, c, 8, {0, 0, 90});
         else
             k.Box({0, -0.4f, 0.5f * i}, {1.8f, 0.4f, 0.55f}, c);
+    }
+    if (!drums) {
+        k.SetLook(ModelKit::Look::Far);
+        k.Box({0, -0.4f, 0}, {1.8f, 0.4f, 1.55f}, c);
+        k.SetLook(ModelKit::Look::Both);
     }
 }
 
@@ -132,17 +139,24 @@ void Deck(ModelKit& k, int skin, int variant) {
             const vec4 slate{0.36f, 0.40f, 0.46f, 1}, trim{0.56f, 0.6f, 0.64f, 1}, mark{0.98f, 0.80f, 0.18f, 1};
             k.Box({0, -0.08f, 0}, {kSide, 0.16f, kSide}, slate);
             // Raised trim along two edges; with the tile turns the edges
-            // form a varied pattern over a big deck.
+            // form a varied pattern over a big deck (too fine to draw far
+            // away).
+            k.SetLook(ModelKit::Look::Near);
             k.Box({0, 0.01f, 0.92f}, {kSide, 0.03f, 0.12f}, trim);
             k.Box({0.92f, 0.01f, 0}, {0.12f, 0.03f, kSide - 0.24f}, trim);
+            k.SetLook(ModelKit::Look::Both);
             switch (variant) {
                 case 0:  // four panels
                     k.Box({-0.05f, 0.002f, -0.05f}, {0.03f, 0.01f, 1.7f}, Shade(slate, 0.8f));
                     k.Box({-0.05f, 0.002f, -0.05f}, {1.7f, 0.01f, 0.03f}, Shade(slate, 0.8f));
                     break;
-                case 1:  // a strip of wooden decking laid in
+                case 1:  // a strip of wooden decking laid in (one strip far away)
+                    k.SetLook(ModelKit::Look::Near);
                     for (int i = 0; i < 3; ++i)
                         k.Box({-0.05f, 0.01f, -0.5f + 0.3f * i}, {1.7f, 0.03f, 0.26f}, i % 2 ? wood : Shade(wood, 0.9f));
+                    k.SetLook(ModelKit::Look::Far);
+                    k.Box({-0.05f, 0.01f, -0.2f}, {1.7f, 0.03f, 0.86f}, Shade(wood, 0.93f));
+                    k.SetLook(ModelKit::Look::Both);
                     break;
                 default:  // a service hatch behind a hazard edge
                     Hatch(k, trim, Shade(slate, 0.75f), 0.0f);
