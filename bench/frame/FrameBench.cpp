@@ -568,7 +568,8 @@ int main(int argc, char** argv) {
                     lateHD->frame.median / yard);
     if (latePicked)
         std::printf("  %s late game logic: %.2f ms alone, %.2f ms inside drawn frames (<= 1.00)\n",
-                    Verdict(logicAlone.median <= 1.0), logicAlone.median, latePicked->logic.median);
+                    Verdict(logicAlone.median <= 1.0 && latePicked->logic.median <= 1.0), logicAlone.median,
+                    latePicked->logic.median);
     std::printf("  %s late-game save write %.2f ms (<= 2.00), load %.2f ms (<= 5.00)\n",
                 Verdict(saveWrite <= 2.0 && saveLoad <= 5.0), saveWrite, saveLoad);
     return 0;
