@@ -31,60 +31,37 @@ engine::GameObject* Joint(engine::Scene& scene, const char* name, engine::Transf
     return j;
 }
 
-// A faceted mesh under a joint, with the plainer shape drawn while the
-// figure is a few dozen pixels tall (null: no plainer shape; an empty mesh:
-// the part is not drawn that far away).
-void ShapeWithFarLook(engine::Scene& scene, engine::Transform* joint, const engine::MeshPtr& mesh, const engine::MeshPtr& far,
-           const glm::vec3& at, const glm::vec3& euler = glm::vec3(0.0f)) {
-    engine::GameObject* m = scene.CreateObject("Mesh", joint);
-    m->transform().SetLocalPosition(at);
-    m->transform().SetLocalEulerAngles(euler);
-    engine::MeshPtr look = MeshBuilder::Flatten(*mesh);
-    if (far) look->farLook = far->indices.empty() ? far : MeshBuilder::Flatten(*far);
-    m->AddComponent<engine::MeshRenderer>(std::move(look), FigureMaterial());
-}
-
-// A part whose far look is a white shape shared by every figure, drawn in
-// the part's colour: far away all figures' torsos (arms, legs, ...) are one
-// instanced draw.
-void ShapeWithSharedFarLook(engine::Scene& scene, engine::Transform* joint, const engine::MeshPtr& mesh,
-                            const engine::MeshPtr& sharedFar, const glm::vec4& color, const glm::vec3& at,
-                            const glm::vec3& euler = glm::vec3(0.0f)) {
-    engine::GameObject* m = scene.CreateObject("Mesh", joint);
-    m->transform().SetLocalPosition(at);
-    m->transform().SetLocalEulerAngles(euler);
-    engine::MeshPtr look = MeshBuilder::Flatten(*mesh);
-    look->farLook = sharedFar;
-    look->farLookTint = color;
-    m->AddComponent<engine::MeshRenderer>(std::move(look), FigureMaterial());
-}
-
-// Shared white far shapes (faceted), made once.
-const engine::MeshPtr& SharedFar(int which) {
-    static auto& shapes = *new std::vector<engine::MeshPtr>([] {
-        std::vector<engine::MeshPtr> v;
-        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Box({0.44f, 0.54f, 0.26f})));                // torso
-        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Box({0.44f, 0.16f, 0.26f})));                // hips
-        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Capsule(0.075f, 0.5f, 4, 1)));              // arm
-        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Capsule(0.09f, 0.74f, 4, 1)));              // leg
-        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Box({0.14f, 0.08f, 0.24f})));                // foot
-        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Cylinder(0.36f, 0.03f, 6)));                // hat brim
-        v.push_back(MeshBuilder::Flatten(*MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 6)));         // hat crown
-        return v;
-    }());
-    return shapes[static_cast<size_t>(which)];
-}
-enum FarShape { kFarTorso, kFarHips, kFarArm, kFarLeg, kFarFoot, kFarBrim, kFarCrown };
-
+// A faceted mesh under a joint. `far` (already faceted) is drawn in its
+// place, in `farTint`, while the figure is a few dozen pixels tall (null:
+// none; an empty mesh: the part is left out that far away).
 void Shape(engine::Scene& scene, engine::Transform* joint, const engine::MeshPtr& mesh, const glm::vec3& at,
-           const glm::vec3& euler = glm::vec3(0.0f)) {
-    ShapeWithFarLook(scene, joint, mesh, nullptr, at, euler);
+           const glm::vec3& euler = glm::vec3(0.0f), const engine::MeshPtr& far = nullptr,
+           const glm::vec4& farTint = glm::vec4(1.0f)) {
+    engine::GameObject* m = scene.CreateObject("Mesh", joint);
+    m->transform().SetLocalPosition(at);
+    m->transform().SetLocalEulerAngles(euler);
+    engine::MeshPtr look = MeshBuilder::Flatten(*mesh);
+    look->farLook = far;
+    look->farLookTint = farTint;
+    m->AddComponent<engine::MeshRenderer>(std::move(look), FigureMaterial());
 }
 
-// Nothing: the part is left out far away.
-engine::MeshPtr Nothing() {
-    static const engine::MeshPtr& m = *new engine::MeshPtr(std::make_shared<engine::Mesh>());
-    return m;
+// White far shapes shared by every figure and tinted per part, so far away
+// all figures' torsos (arms, legs, ...) are one instanced draw each.
+struct FarShapes {
+    engine::MeshPtr torso = MeshBuilder::Flatten(*MeshBuilder::Box({0.44f, 0.54f, 0.26f}));
+    engine::MeshPtr hips = MeshBuilder::Flatten(*MeshBuilder::Box({0.44f, 0.16f, 0.26f}));
+    engine::MeshPtr arm = MeshBuilder::Flatten(*MeshBuilder::Capsule(0.075f, 0.5f, 4, 1));
+    engine::MeshPtr leg = MeshBuilder::Flatten(*MeshBuilder::Capsule(0.09f, 0.74f, 4, 1));
+    engine::MeshPtr foot = MeshBuilder::Flatten(*MeshBuilder::Box({0.14f, 0.08f, 0.24f}));
+    engine::MeshPtr brim = MeshBuilder::Flatten(*MeshBuilder::Cylinder(0.36f, 0.03f, 6));
+    engine::MeshPtr crown = MeshBuilder::Flatten(*MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 6));
+    engine::MeshPtr nothing = std::make_shared<engine::Mesh>();  // hands are left out
+};
+
+const FarShapes& Far() {
+    static const FarShapes& shapes = *new FarShapes();
+    return shapes;
 }
 
 glm::vec4 Shade(const glm::vec4& c, float k) { return {c.x * k, c.y * k, c.z * k, c.w}; }
@@ -153,33 +130,29 @@ engine::GameObject* FigureBuilder::Person(engine::Scene& scene, const std::strin
     engine::Transform* r = &root->transform();
     engine::Transform* body = &Joint(scene, "Body", r, {0, 0.82f, 0})->transform();
     engine::Transform* torso = &Joint(scene, "Torso", body, {0, 0.05f, 0})->transform();
-    ShapeWithSharedFarLook(scene, torso, MeshBuilder::RoundedBox({0.46f, 0.56f, 0.28f}, 0.08f, 1, c.shirt),
-                           SharedFar(kFarTorso), c.shirt, {0, 0.28f, 0});
-    ShapeWithSharedFarLook(scene, body, MeshBuilder::Box({0.44f, 0.16f, 0.26f}, c.trousers), SharedFar(kFarHips),
-                           c.trousers, {0, 0, 0});
+    const FarShapes& far = Far();
+    Shape(scene, torso, MeshBuilder::RoundedBox({0.46f, 0.56f, 0.28f}, 0.08f, 1, c.shirt), {0, 0.28f, 0}, {}, far.torso,
+          c.shirt);
+    Shape(scene, body, MeshBuilder::Box({0.44f, 0.16f, 0.26f}, c.trousers), {0, 0, 0}, {}, far.hips, c.trousers);
     engine::Transform* head = &Joint(scene, "Head", torso, {0, 0.6f, 0})->transform();
-    ShapeWithFarLook(scene, head, Head(c), FarHead(c), {0, 0, 0});
+    Shape(scene, head, Head(c), {0, 0, 0}, {}, MeshBuilder::Flatten(*FarHead(c)));
     if (c.hat) {
-        ShapeWithSharedFarLook(scene, head, MeshBuilder::Cylinder(0.36f, 0.03f, 10, c.hatColor), SharedFar(kFarBrim),
-                               c.hatColor, {0, 0.33f, 0});
-        ShapeWithSharedFarLook(scene, head, MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 10, c.hatColor),
-                               SharedFar(kFarCrown), c.hatColor, {0, 0.42f, 0});
+        Shape(scene, head, MeshBuilder::Cylinder(0.36f, 0.03f, 10, c.hatColor), {0, 0.33f, 0}, {}, far.brim, c.hatColor);
+        Shape(scene, head, MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 10, c.hatColor), {0, 0.42f, 0}, {}, far.crown,
+              c.hatColor);
     }
     engine::Transform* armL = &Joint(scene, "ArmL", torso, {-0.3f, 0.5f, 0})->transform();
     engine::Transform* armR = &Joint(scene, "ArmR", torso, {0.3f, 0.5f, 0})->transform();
     for (engine::Transform* arm : {armL, armR}) {
-        ShapeWithSharedFarLook(scene, arm, MeshBuilder::Capsule(0.075f, 0.5f, 6, 3, c.shirt), SharedFar(kFarArm), c.shirt,
-                               {0, -0.22f, 0});
-        ShapeWithFarLook(scene, arm, MeshBuilder::Sphere(0.08f, 6, 4, c.skin), Nothing(), {0, -0.5f, 0});
+        Shape(scene, arm, MeshBuilder::Capsule(0.075f, 0.5f, 6, 3, c.shirt), {0, -0.22f, 0}, {}, far.arm, c.shirt);
+        Shape(scene, arm, MeshBuilder::Sphere(0.08f, 6, 4, c.skin), {0, -0.5f, 0}, {}, far.nothing);
     }
     engine::Transform* hand = &Joint(scene, "Hand", armR, {0, -0.55f, 0.02f})->transform();
     engine::Transform* legL = &Joint(scene, "LegL", body, {-0.12f, -0.05f, 0})->transform();
     engine::Transform* legR = &Joint(scene, "LegR", body, {0.12f, -0.05f, 0})->transform();
     for (engine::Transform* leg : {legL, legR}) {
-        ShapeWithSharedFarLook(scene, leg, MeshBuilder::Capsule(0.09f, 0.74f, 6, 3, c.trousers), SharedFar(kFarLeg),
-                               c.trousers, {0, -0.36f, 0});
-        ShapeWithSharedFarLook(scene, leg, MeshBuilder::Box({0.14f, 0.08f, 0.24f}, c.hair), SharedFar(kFarFoot), c.hair,
-                               {0, -0.73f, 0.04f});
+        Shape(scene, leg, MeshBuilder::Capsule(0.09f, 0.74f, 6, 3, c.trousers), {0, -0.36f, 0}, {}, far.leg, c.trousers);
+        Shape(scene, leg, MeshBuilder::Box({0.14f, 0.08f, 0.24f}, c.hair), {0, -0.73f, 0.04f}, {}, far.foot, c.hair);
     }
 
     auto* player = root->AddComponent<ClipPlayer>();
