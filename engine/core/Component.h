@@ -42,7 +42,8 @@ public:
     virtual void Start() {}
     // The base bodies only run for a class without a step of its own: they
     // note it, and the scene's tick passes the component by from then on
-    // (most components of a big scene have no per-frame step).
+    // (most components of a big scene have no per-frame step). So an own
+    // Update may chain to a base class's own Update, never to these.
     virtual void Update() { noUpdate_ = true; }
     virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}

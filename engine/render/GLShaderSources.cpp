@@ -283,25 +283,23 @@ void main() {
 }
 )GLSL";
 
+// One triangle over the whole view, at depth FULLSCREEN_DEPTH (0: the
+// middle of the range).
 const char* kFullscreenVS = R"GLSL(
+#ifndef FULLSCREEN_DEPTH
+#define FULLSCREEN_DEPTH 0.0
+#endif
 out vec2 vUV;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     vUV = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, FULLSCREEN_DEPTH, 1.0);
 }
 )GLSL";
 
 // The sky is drawn after the opaque scene and the sea, at the far plane
 // with the depth test on, so it shades only the pixels nothing covers.
-const char* kSkyVS = R"GLSL(
-out vec2 vUV;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vUV = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)GLSL";
+const char* kSkyDepth = "#define FULLSCREEN_DEPTH 1.0\n";
 
 const char* kSkyFS = R"GLSL(
 in vec2 vUV;
@@ -558,7 +556,9 @@ GLShaderSource GLShaderSources::Water(unsigned features) {
     const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "UNDERSIDE", "DEBUG_HEIGHT"});
     return {std::string(kHeader) + kCommon + WaveFunctions() + kWaterVS, head + kCommon + WaveFunctions() + kWaterFS};
 }
-GLShaderSource GLShaderSources::Sky() { return {std::string(kHeader) + kSkyVS, std::string(kHeader) + kSkyFS}; }
+GLShaderSource GLShaderSources::Sky() {
+    return {std::string(kHeader) + kSkyDepth + kFullscreenVS, std::string(kHeader) + kSkyFS};
+}
 GLShaderSource GLShaderSources::Color() {
     return {std::string(kHeader) + kColorVS, std::string(kHeader) + kCommon + kColorFS};
 }
