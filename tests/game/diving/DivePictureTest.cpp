@@ -11,22 +11,19 @@
 
 #include "Core/CameraController.h"
 #include "Core/GameManager.h"
+#include "../ui/LookShot.h"
 #include "DiveGame.h"
 #include "Diving/DiveController.h"
 #include "Diving/Diver.h"
 #include "Diving/Seabed.h"
-#include "Ocean/OceanWaves.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/OffscreenGL.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageRGBA.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/ui/UIScreen.h"
-#include "engine/ui/UISystem.h"
 
 namespace test {
 namespace {
@@ -34,12 +31,8 @@ namespace {
 constexpr int kW = 1280, kH = 720;
 
 TEST(DivePicture, TheWayDownAndTheDiverOverTheSeabed) {
-    std::string why;
-    auto gl = engine::OffscreenGL::Create(kW, kH, &why);
-    if (!gl) GTEST_SKIP() << "no GL 3.3 context: " << why;
-    engine::GLRenderBackend backend;
-    if (!backend.Init(&why)) GTEST_SKIP() << "renderer set-up failed: " << why;
-    engine::RenderQuality::Reset();
+    LookShot shot(kW, kH);
+    if (!shot.Ready()) GTEST_SKIP() << "no GL 3.3 context: " << shot.Why();
     engine::Input::SetScreenSize({kW, kH});
     engine::UIScreen::SetSize({kW, kH});
 
@@ -75,13 +68,8 @@ TEST(DivePicture, TheWayDownAndTheDiverOverTheSeabed) {
     diver->gameObject().GetComponentsInChildren(parts, true);
     for (engine::MeshRenderer* r : parts) EXPECT_FALSE(r->castShadows) << r->gameObject().Name();
 
-    game::OceanWaves::PushToShaders();
-    backend.RenderScene(g.Scene(), kW, kH);
-    engine::UISystem::Render(g.Scene(), backend, kW, kH);
-    backend.FinishFrame();
-    engine::ImageRGBA frame;
-    ASSERT_TRUE(backend.CaptureFrame(frame, 1, &why)) << why;
-    EXPECT_TRUE(frame.WritePng(std::string(BRINEVALE_DOCS_DIR) + "/dive.png", &why)) << why;
+    const engine::ImageRGBA frame = shot.Take(g.Scene(), LookShot::Docs("dive.png"));
+    ASSERT_EQ(frame.width, kW) << shot.Why();
 
     // The seabed shows relief: its brightness varies across the lower half.
     int lo = 255 * 3, hi = 0;

@@ -7,14 +7,11 @@
 
 #include <string>
 
-#include "Ocean/OceanWaves.h"
+#include "../ui/LookShot.h"
 #include "StoryGame.h"
-#include "engine/platform/OffscreenGL.h"
-#include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageRGBA.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
 #include "engine/ui/Button.h"
 
 namespace test {
@@ -22,12 +19,8 @@ namespace {
 
 TEST(CutsceneShot, TheCaptainsCloseUpOnHisDeck) {
     constexpr int kW = 1280, kH = 720;
-    std::string why;
-    auto gl = engine::OffscreenGL::Create(kW, kH, &why);
-    if (!gl) GTEST_SKIP() << "no GL 3.3 context: " << why;
-    engine::GLRenderBackend backend;
-    if (!backend.Init(&why)) GTEST_SKIP() << "renderer set-up failed: " << why;
-    engine::RenderQuality::Reset();
+    LookShot shot(kW, kH);
+    if (!shot.Ready()) GTEST_SKIP() << "no GL 3.3 context: " << shot.Why();
 
     StoryGame g;
     g.Boot();
@@ -40,13 +33,8 @@ TEST(CutsceneShot, TheCaptainsCloseUpOnHisDeck) {
     g.StepSeconds(1.0f);  // the line half typed
     ASSERT_LT(g.View().FadeAlpha(), 0.01f);
 
-    game::OceanWaves::PushToShaders();
-    backend.RenderScene(g.Scene(), kW, kH);
-    engine::UISystem::Render(g.Scene(), backend, kW, kH);
-    backend.FinishFrame();
-    engine::ImageRGBA frame;
-    ASSERT_TRUE(backend.CaptureFrame(frame, 1, &why)) << why;
-    EXPECT_TRUE(frame.WritePng(std::string(BRINEVALE_DOCS_DIR) + "/cutscene.png", &why)) << why;
+    const engine::ImageRGBA frame = shot.Take(g.Scene(), LookShot::Docs("cutscene.png"));
+    ASSERT_EQ(frame.width, kW) << shot.Why();
 
     // Letterbox: black rows at the very top and bottom, picture between.
     uint8_t px[4];
