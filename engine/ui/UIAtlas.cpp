@@ -41,11 +41,6 @@ UIAtlas::Page& UIAtlas::AddPage() {
     pages_.emplace_back();
     Page& p = pages_.back();
     p.pixels.reset(static_cast<uint8_t*>(mem));
-    // A fresh page uploads whole.
-    p.dirtyX0 = 0;
-    p.dirtyY0 = 0;
-    p.dirtyX1 = kPageSize;
-    p.dirtyY1 = kPageSize;
     return p;
 }
 
@@ -98,17 +93,20 @@ bool UIAtlas::Allocate(int w, int h, AtlasRegion& out) {
 }
 
 void UIAtlas::MarkDirty(Page& p, const AtlasRegion& r) {
+    // With the clear rows above and below: filtering at a region's edge
+    // reads them, and the renderer's copy holds only rows sent to it.
+    const int y0 = std::max(r.y - 1, 0), y1 = std::min(r.y + r.h + 1, kPageSize);
     if (p.dirtyX1 <= p.dirtyX0) {
         p.dirtyX0 = r.x;
-        p.dirtyY0 = r.y;
+        p.dirtyY0 = y0;
         p.dirtyX1 = r.x + r.w;
-        p.dirtyY1 = r.y + r.h;
+        p.dirtyY1 = y1;
         return;
     }
     p.dirtyX0 = std::min(p.dirtyX0, r.x);
-    p.dirtyY0 = std::min(p.dirtyY0, r.y);
+    p.dirtyY0 = std::min(p.dirtyY0, y0);
     p.dirtyX1 = std::max(p.dirtyX1, r.x + r.w);
-    p.dirtyY1 = std::max(p.dirtyY1, r.y + r.h);
+    p.dirtyY1 = std::max(p.dirtyY1, y1);
 }
 
 void UIAtlas::WriteRGBA(const AtlasRegion& r, const uint8_t* rgba, int pitchBytes) {
@@ -152,11 +150,16 @@ void UIAtlas::Flush(IDraw2D& draw) {
     }
     for (Page& p : pages_) {
         if (!p.created) {
-            p.texture = draw.CreateTexture(kPageSize, kPageSize, PixelFormat::RGBA8, p.pixels.get());
+            // Made empty, then sent the rows in use: the renderer keeps its
+            // own copy of a page, and a page sent whole would make all of
+            // its 16 MB resident there while most of it is still unused.
+            p.texture = draw.CreateTexture(kPageSize, kPageSize, PixelFormat::RGBA8, nullptr);
             p.created = true;
-            p.dirtyX1 = p.dirtyX0;
+            p.dirtyX0 = 0;
+            p.dirtyY0 = 0;
+            p.dirtyX1 = p.nextY > 0 ? kPageSize : 0;
+            p.dirtyY1 = std::min(p.nextY, kPageSize);
             if (p.texture == 0) Log::Error("UI atlas: the renderer could not create a page texture");
-            continue;
         }
         if (p.dirtyX1 <= p.dirtyX0 || p.texture == 0) continue;
         // Whole rows, which lie one after another in the page: no copy.

@@ -5,10 +5,12 @@
 // of 2048 x 2048, and page 0 holds a white block for plain shapes, so a
 // whole canvas usually draws with a single texture and a single draw call.
 // Pixels live on the CPU; Flush uploads the rows that changed since the last
-// flush to the renderer (creating the textures on first use, and again if
-// the renderer changes). A page's pixels are mapped zero memory, so the part
-// no region has touched yet costs no resident memory. Regions are packed on shelves with a one-pixel clear
-// border and never move or get freed while the process runs.
+// flush to the renderer (creating the textures empty on first use, and
+// again if the renderer changes, then sending the rows in use). A page's
+// pixels are mapped zero memory, so the part no region has touched yet costs
+// no resident memory, here or in the renderer's copy. Regions are packed on
+// shelves with a one-pixel clear border and never move or get freed while
+// the process runs.
 
 #include <cstdint>
 #include <memory>
