@@ -335,14 +335,18 @@ void GrowLateGame(Bench& b) {
     ap->Clean();
     b.Step(180);
     SkipStories(b);
-    for (int i = 0; i < 60; ++i) {
-        const game::Banner* banner = hub.UI() ? hub.UI()->banner : nullptr;
-        const bool busy = (hub.UI() && hub.UI()->IsModalOpen()) || (banner && (banner->Showing() || banner->Waiting() > 0));
-        if (!busy && i > 3) break;
-        ap->Clean();
-        b.Step(60);
-        SkipStories(b);
-    }
+    // Popups answered and banners played out, a second at a time.
+    auto settle = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            const game::Banner* banner = hub.UI() ? hub.UI()->banner : nullptr;
+            const bool busy = (hub.UI() && hub.UI()->IsModalOpen()) || (banner && (banner->Showing() || banner->Waiting() > 0));
+            if (!busy && i > 3) break;
+            ap->Clean();
+            b.Step(60);
+            SkipStories(b);
+        }
+    };
+    settle(60);
     ap->SpawnFlotsam(std::max(0, 60 - static_cast<int>(SalvageCount())), 6);
     if (hub.Enemies()) {
         hub.Enemies()->SpawnPirate();
@@ -353,7 +357,14 @@ void GrowLateGame(Bench& b) {
     b.Step(180);
     SkipStories(b);
     ap->Clean();
+    // The storm's own announcement too: what is measured is the storm at
+    // full strength (about 30 of its 35 seconds), not its opening banner,
+    // which otherwise came and went inside the measured frames and made
+    // runs disagree. The storm outlasts this by far.
+    settle(12);
     b.Step(30);
+    if (hub.Weather() && !hub.Weather()->Stormy())
+        engine::Log::Error("[FrameBench] the storm ended before the frames were measured");
     std::fprintf(stderr, "  raft level %d, tower %d, max floor %d\n", hub.RaftLevelIndex(), raft.TowerHeight(), raft.MaxFloorLayer());
 }
 
