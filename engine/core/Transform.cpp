@@ -7,6 +7,8 @@
 
 namespace engine {
 
+uint64_t Transform::changes_ = 1;
+
 Transform::~Transform() { DetachFromParent(); }
 
 void Transform::DetachFromParent() {
@@ -14,6 +16,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Changed();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -24,9 +27,11 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 m = LocalMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-    return m;
+    if (worldAt_ != changes_) {
+        world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        worldAt_ = changes_;
+    }
+    return world_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -49,17 +54,21 @@ glm::vec3 Transform::LossyScale() const {
 void Transform::SetPosition(const glm::vec3& p) {
     if (!parent_) {
         localPosition_ = p;
+        Changed();
         return;
     }
     localPosition_ = glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f));
+    Changed();
 }
 
 void Transform::SetRotation(const glm::quat& r) {
     if (!parent_) {
         localRotation_ = glm::normalize(r);
+        Changed();
         return;
     }
     localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * r);
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
@@ -93,6 +102,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     glm::vec3 ws = LossyScale();
     DetachFromParent();
     parent_ = parent;
+    Changed();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(wp);
@@ -100,6 +110,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
+        Changed();
     }
     GameObject& go = *owner_;
     go.RefreshActiveInHierarchy(parent_ ? parent_->gameObject().ActiveInHierarchy() : true);

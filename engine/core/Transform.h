@@ -2,8 +2,12 @@
 // Transform: position, rotation and scale in a parent/child hierarchy.
 //
 // Every game object owns exactly one. World values are computed from the
-// parent chain on request (hierarchies here are shallow).
+// parent chain on request. A world matrix, once computed, is kept until any
+// transform anywhere changes (one counter for all): reading many objects'
+// world poses while nothing moves, as culling and drawing do, then computes
+// each parent once rather than once for every descendant. Main thread only.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,11 +30,23 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition_; }
     const glm::quat& LocalRotation() const { return localRotation_; }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        Changed();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Changed();
+    }
     glm::vec3 LocalEulerAngles() const { return engine::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& deg) { localRotation_ = Euler(deg); }
+    void SetLocalEulerAngles(const glm::vec3& deg) {
+        localRotation_ = Euler(deg);
+        Changed();
+    }
 
     // World values.
     glm::vec3 Position() const;
@@ -86,6 +102,8 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    // Every kept world matrix is stale from here on.
+    static void Changed() { ++changes_; }
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -93,6 +111,9 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable uint64_t worldAt_ = 0;  // the value of changes_ world_ was computed at (0: never)
+    static uint64_t changes_;       // starts at 1
 };
 
 }  // namespace engine

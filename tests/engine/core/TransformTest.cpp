@@ -48,6 +48,32 @@ TEST_F(TransformTest, WorldValuesComposeThroughTheParentChain) {
     EXPECT_TRUE(SameRotation(child.LocalRotation(), engine::Euler(0, -90, 0)));
 }
 
+// World matrices are kept between reads: each kind of change to any link of
+// the chain must show in the next read below it.
+TEST_F(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
+    auto& root = Make("root");
+    auto& mid = Make("mid", &root);
+    auto& leaf = Make("leaf", &mid);
+    leaf.SetLocalPosition({1, 0, 0});
+    auto world = [&] { return glm::vec3(leaf.LocalToWorld() * glm::vec4(0, 0, 0, 1)); };
+    EXPECT_TRUE(Near(world(), {1, 0, 0}));
+    root.SetLocalPosition({0, 5, 0});
+    EXPECT_TRUE(Near(world(), {1, 5, 0}));
+    mid.SetLocalScale({3, 3, 3});
+    EXPECT_TRUE(Near(world(), {3, 5, 0}));
+    mid.SetLocalEulerAngles({0, 90, 0});  // +X turns onto -Z
+    EXPECT_TRUE(Near(world(), {0, 5, -3}));
+    root.SetPosition({0, 0, 0});
+    EXPECT_TRUE(Near(world(), {0, 0, -3}));
+    leaf.SetParent(&root, false);  // local (1, 0, 0) now under the root alone
+    EXPECT_TRUE(Near(world(), {1, 0, 0}));
+    scene.Destroy(&root.gameObject());
+    scene.Tick();
+    auto& lone = Make("lone");
+    lone.SetLocalPosition({7, 0, 0});
+    EXPECT_TRUE(Near(glm::vec3(lone.LocalToWorld()[3]), {7, 0, 0}));
+}
+
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
     auto& parent = Make("parent");
     parent.SetPositionAndRotation({5, 1, -3}, engine::Euler(30, 45, 10));
