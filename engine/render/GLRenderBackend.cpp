@@ -279,8 +279,10 @@ struct GLRenderBackend::Impl {
     // Draws `count` instances of g from `first` (g's array object bound).
     void DrawInstances(const GpuMesh& g, size_t first, size_t count);
     void Render(const RenderList& list, int w, int h);
+    // matte, when given, draws the batches whose material has no texture
+    // and no gloss.
     void DrawBatches(Program& p, const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
-                     size_t instanceBase, bool withMaterial);
+                     size_t instanceBase, bool withMaterial, Program* matte = nullptr);
     void SetMaterial(Program& p, const Material& m, bool receiveShadows);
     void SetLighting(Program& p, const RenderList& list);
     void EnsureTargets(int sw, int sh, int samples, int w, int h, int shadowSize, bool shadows);
@@ -548,16 +550,23 @@ void GLRenderBackend::Impl::SetLighting(Program& p, const RenderList& list) {
 }
 
 void GLRenderBackend::Impl::DrawBatches(Program& p, const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
-                                        size_t instanceBase, bool withMaterial) {
+                                        size_t instanceBase, bool withMaterial, Program* matte) {
     const Material* lastMaterial = nullptr;
     bool lastReceive = false;
+    Program* current = &p;
     for (const DrawBatch& b : batches) {
         const DrawItem& first = items[b.first];
         GpuMesh* g = Upload(*first.mesh);
         if (!g->indexCount) continue;
         // Neighbouring batches often share a material (one per kind of look).
         if (withMaterial && (first.material != lastMaterial || first.renderer->receiveShadows != lastReceive)) {
-            SetMaterial(p, *first.material, first.renderer->receiveShadows);
+            const Material& m = *first.material;
+            Program* want = matte && m.texture == 0 && m.glossiness <= 0.0f ? matte : &p;
+            if (want != current) {
+                glUseProgram(want->id);
+                current = want;
+            }
+            SetMaterial(*current, m, first.renderer->receiveShadows);
             lastMaterial = first.material;
             lastReceive = first.renderer->receiveShadows;
         }
@@ -758,12 +767,17 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
 
     const bool causticsOn = ShaderGlobals::GetFloat(idCaustic) > 0.001f;
     const bool shadowsOn = list.shadows && shadowMap.depth;
-    Program& lit = this->lit.Get((shadowsOn ? GLShaderSources::LitShadows : 0u) | (causticsOn ? GLShaderSources::LitCaustics : 0u) |
-                                 (weakDevice ? GLShaderSources::LitLean : 0u));
+    const unsigned litBits = (shadowsOn ? GLShaderSources::LitShadows : 0u) | (causticsOn ? GLShaderSources::LitCaustics : 0u) |
+                             (weakDevice ? GLShaderSources::LitLean : 0u);
+    Program& lit = this->lit.Get(litBits);
+    Program& matte = this->lit.Get(litBits | GLShaderSources::LitMatte);
+    for (Program* p : {&lit, &matte}) {
+        glUseProgram(p->id);
+        p->M4("uViewProj", list.viewProjection);
+        SetLighting(*p, list);
+    }
+    DrawBatches(lit, list.opaque, list.opaqueBatches, 0, true, &matte);
     glUseProgram(lit.id);
-    lit.M4("uViewProj", list.viewProjection);
-    SetLighting(lit, list);
-    DrawBatches(lit, list.opaque, list.opaqueBatches, 0, true);
 
     // The sea reads the opaque depth for its depth tint and contact foam.
     if (list.ocean && !list.oceanPatches.empty()) {

@@ -137,7 +137,9 @@ uniform int uReceiveShadows;
 out vec4 fragColor;
 void main() {
     vec4 base = uMatColor * vColor;
+#ifndef MATTE
     if (uUseTex != 0) base *= texture(uTex, vUV);
+#endif
     vec3 c;
     if (uUnlit != 0) {
         c = base.rgb;
@@ -147,9 +149,12 @@ void main() {
         vec3 l = -uLightDir;
         float ndl = max(dot(n, l) * 0.85 + 0.15, 0.0);
         float sh = uReceiveShadows != 0 ? shadowFactor(vWorld, n) : 1.0;
+        c = base.rgb * (hemiAmbient(n) + uLightColor * ndl * sh);
+#ifndef MATTE
         vec3 v = normalize(uCamPos - vWorld);
         float spec = uGloss * pow(max(dot(n, normalize(l + v)), 0.0), 8.0 + 56.0 * uGloss) * 0.5;
-        c = base.rgb * (hemiAmbient(n) + uLightColor * ndl * sh) + uLightColor * spec * sh;
+        c += uLightColor * spec * sh;
+#endif
         // Light rippling over surfaces below the sea while the eye is under water.
 #ifdef CAUSTICS
         if (vWorld.y < 0.0) {
@@ -272,7 +277,9 @@ void main() {
     float glint = gp.y * 2.2 + gp.x * 0.18;
     c += uSunColor * uLightColor * glint * sh;
     // Foam on crests and where the water meets things.
-    float streaks = noise(vWorld.xz * 3.1 + uOceanTime * 0.35) * noise(vWorld.xz * 1.3 - uOceanTime * 0.2);
+    // The streaks' coarse factor is the ripple's noise, already looked up
+    // (a lookup is the dearest step of this shader on a software rasteriser).
+    float streaks = noise(vWorld.xz * 3.1 + uOceanTime * 0.35) * (ripple.x + 0.5);
     float crest = smoothstep(0.62, 0.95, vCrest) * smoothstep(0.15, 0.45, streaks);
     float shore = (1.0 - smoothstep(0.0, 0.16, thickness)) * (0.25 + 0.3 * noise(vWorld.xz * 6.0 - uOceanTime));
     float foam = clamp(max(crest * 0.55, shore) * uFoamAmount, 0.0, 1.0);
@@ -548,7 +555,7 @@ std::string Defines(unsigned features, std::initializer_list<const char*> names)
 }  // namespace
 
 GLShaderSource GLShaderSources::Lit(unsigned features) {
-    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "CAUSTICS", "LEAN"});
+    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "CAUSTICS", "LEAN", "MATTE"});
     return {std::string(kHeader) + kLitVS, head + kCommon + kLitFS};
 }
 GLShaderSource GLShaderSources::Shadow() { return {std::string(kHeader) + kShadowVS, std::string(kHeader) + kShadowFS}; }

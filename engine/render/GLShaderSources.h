@@ -22,7 +22,10 @@ class GLShaderSources {
 public:
     // Feature bits of the variants.
     // The Lean bits trade the widest sampling for fewer taps (weak devices).
-    enum LitFeature : unsigned { LitShadows = 1, LitCaustics = 2, LitLean = 4 };
+    // LitMatte is for materials without a texture or gloss (nearly all):
+    // it leaves out the texture lookup and the highlight, which a software
+    // rasteriser would otherwise pay for on every pixel even when unused.
+    enum LitFeature : unsigned { LitShadows = 1, LitCaustics = 2, LitLean = 4, LitMatte = 8 };
     enum WaterFeature : unsigned { WaterShadows = 1, WaterUnderside = 2, WaterDebugHeight = 4 };
     // PostVignette darkens the view's edges towards "_EdgeVignetteColor" by
     // the global "_EdgeVignette" (0..1), under the interface.
