@@ -17,7 +17,7 @@
 // Last, the late-game save is written and read back, timed.
 //
 //   brinevale_frame_bench [--frames N] [--warmup N] [--yardstick PATH|none]
-//                         [--width W] [--height H] [--only title|tutorial|late]
+//                         [--width W] [--height H] [--only title|tutorial|late] [--preset picked|hd]
 //                         [--shots DIR] [--logic-frames N]
 //
 // Prints a table and the budget checks; exit status 0 unless the game
@@ -406,6 +406,7 @@ int main(int argc, char** argv) {
     int frames = 40, warmup = 15, width = 1280, height = 720;
     std::string yardstick = BRINEVALE_YARDSTICK;
     std::string only;  // one state to measure (title, tutorial, late); empty: all
+    std::string presetOnly;  // picked or hd: only that preset; empty: both
     std::string shotDir;  // set: each state's last measured frame per preset as PNG there
     int logicFrames = 0;  // > 0: after building the late game, only this many undrawn frames (profiling)
     for (int i = 1; i < argc; ++i) {
@@ -422,12 +423,14 @@ int main(int argc, char** argv) {
         else if (a == "--height") ok = value(height);
         else if (a == "--yardstick" && i + 1 < argc) yardstick = argv[++i];
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        else if (a == "--preset" && i + 1 < argc && (std::string(argv[i + 1]) == "picked" || std::string(argv[i + 1]) == "hd"))
+            presetOnly = argv[++i];
         else if (a == "--logic-frames") ok = value(logicFrames);
         else if (a == "--shots" && i + 1 < argc) shotDir = argv[++i];
         else ok = false;
         if (!ok) {
             std::fprintf(stderr,
-                         "usage: %s [--frames N] [--warmup N] [--width W] [--height H] [--yardstick PATH|none] [--only title|tutorial|late] [--shots DIR] [--logic-frames N]\n",
+                         "usage: %s [--frames N] [--warmup N] [--width W] [--height H] [--yardstick PATH|none] [--only title|tutorial|late] [--preset picked|hd] [--shots DIR] [--logic-frames N]\n",
                          argv[0]);
             return 2;
         }
@@ -455,8 +458,10 @@ int main(int argc, char** argv) {
         b.Step(2);  // the graphics options boot in the first frames
         const game::GraphicsOptions::Preset picked = game::GraphicsOptions::preset;
         firstPreset = game::GraphicsOptions::PresetName(static_cast<int>(picked));
-        std::vector<PresetChoice> presets = {{"picked", picked}};
-        if (picked != game::GraphicsOptions::Preset::HD) presets.push_back({"HD", game::GraphicsOptions::Preset::HD});
+        std::vector<PresetChoice> presets;
+        if (presetOnly != "hd") presets.push_back({"picked", picked});
+        if ((picked != game::GraphicsOptions::Preset::HD || presetOnly == "hd") && presetOnly != "picked")
+            presets.push_back({"HD", game::GraphicsOptions::Preset::HD});
         auto measureAll = [&](const std::string& state) {
             if (!only.empty() && state.rfind(only, 0) != 0) return;
             for (const PresetChoice& p : presets) {
