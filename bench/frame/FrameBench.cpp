@@ -347,12 +347,6 @@ void GrowLateGame(Bench& b) {
         }
     };
     settle(60);
-    ap->SpawnFlotsam(std::max(0, 60 - static_cast<int>(SalvageCount())), 6);
-    if (hub.Enemies()) {
-        hub.Enemies()->SpawnPirate();
-        hub.Enemies()->SpawnShark();
-        hub.Enemies()->SpawnShark();
-    }
     if (hub.Weather()) hub.Weather()->StartStorm();
     b.Step(180);
     SkipStories(b);
@@ -360,8 +354,19 @@ void GrowLateGame(Bench& b) {
     // The storm's own announcement too: what is measured is the storm at
     // full strength (about 30 of its 35 seconds), not its opening banner,
     // which otherwise came and went inside the measured frames and made
-    // runs disagree. The storm outlasts this by far.
+    // runs disagree. The storm outlasts this by far. The enemies come
+    // last, so the raft's guns have not sunk them yet.
     settle(12);
+    ap->SpawnFlotsam(std::max(0, 60 - static_cast<int>(SalvageCount())), 6);
+    if (hub.Enemies()) {
+        hub.Enemies()->SpawnPirate();
+        hub.Enemies()->SpawnShark();
+        hub.Enemies()->SpawnShark();
+        // The pirate's warning plays out too; sharks the harpoons took
+        // meanwhile are replaced.
+        settle(8);
+        for (size_t i = hub.Enemies()->Active().size(); i < 3; ++i) hub.Enemies()->SpawnShark();
+    }
     b.Step(30);
     if (hub.Weather() && !hub.Weather()->Stormy())
         engine::Log::Error("[FrameBench] the storm ended before the frames were measured");
