@@ -268,6 +268,15 @@ struct GLRenderBackend::Impl {
     const Scene* lastScene = nullptr;
     int frameW = 0, frameH = 0;
     bool haveFrame = false;
+    // What the post pass of the last Render needs.
+    struct PostState {
+        int w = 0, h = 0, sw = 1, sh = 1;
+        glm::vec2 nearFar{0.1f, 100.0f};
+        bool post = false, occlusion = false, depthOfField = false;
+        float underwater = 0, focus = 0, range = 0, time = 0, vignette = 0;
+        glm::vec3 vignetteColor{0.0f};
+    } postState;
+    bool postPending = false;
     bool debugWaterHeight = false;
 
     // Global shader value ids.
@@ -286,6 +295,9 @@ struct GLRenderBackend::Impl {
     void SetMaterial(Program& p, const Material& m, bool receiveShadows);
     void SetLighting(Program& p, const RenderList& list);
     void EnsureTargets(int sw, int sh, int samples, int w, int h, int shadowSize, bool shadows);
+    // The post pass of the last Render, when it has not been drawn yet
+    // (DrawOverlay and ReadPixels draw it first).
+    void Compose();
     void DrawOverlay(int w, int h, float scale);
     GLuint Tex(TextureId id) const { return id < textures.size() && textures[id] ? textures[id] : whiteTex; }
 };
@@ -695,6 +707,7 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+        postPending = false;
         haveFrame = true;
         return;
     }
@@ -917,20 +930,46 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
 
-    // Post pass: scale to the window and apply the effects.
-    bool post = q.postProcessing && cam.postProcessing;
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    glViewport(0, 0, w, h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    const bool under = post && q.underwaterWeight > 0.001f;
+    // The post pass reads what the rasteriser is still drawing: the frame
+    // is handed over now and the pass waits for FinishFrame (Compose), so
+    // the interface can be built on the CPU meanwhile. Its inputs are taken
+    // here, as they are for this frame.
+    const bool post = q.postProcessing && cam.postProcessing;
+    PostState& ps = postState;
+    ps.w = w;
+    ps.h = h;
+    ps.sw = sw;
+    ps.sh = sh;
+    ps.nearFar = glm::vec2(cam.nearClip, cam.farClip);
+    ps.post = post;
+    ps.occlusion = post && q.ambientOcclusion;
+    ps.depthOfField = post && q.depthOfField;
+    ps.underwater = post ? Clamp01(q.underwaterWeight) : 0.0f;
+    ps.focus = q.dofFocusDistance;
+    ps.range = q.dofRange;
+    ps.time = static_cast<float>(Time::UnscaledTime());
     // The edge vignette is a signal (a storm), not an effect: it shows
     // whatever the preset, and costs nothing while it is off.
-    const float vignette = Clamp01(ShaderGlobals::GetFloat(idVignette));
-    Program& pp = this->post.Get((post && q.ambientOcclusion ? GLShaderSources::PostOcclusion : 0u) |
-                                 (post && q.depthOfField ? GLShaderSources::PostDepthOfField : 0u) |
+    ps.vignette = Clamp01(ShaderGlobals::GetFloat(idVignette));
+    ps.vignetteColor = Rgb(ShaderGlobals::GetVector(idVignetteColor));
+    postPending = true;
+    glFlush();
+    haveFrame = true;
+}
+
+void GLRenderBackend::Impl::Compose() {
+    if (!postPending) return;
+    postPending = false;
+    const PostState& ps = postState;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glViewport(0, 0, ps.w, ps.h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    const bool under = ps.underwater > 0.001f;
+    Program& pp = this->post.Get((ps.occlusion ? GLShaderSources::PostOcclusion : 0u) |
+                                 (ps.depthOfField ? GLShaderSources::PostDepthOfField : 0u) |
                                  (under ? GLShaderSources::PostUnderwater : 0u) | (weakDevice ? GLShaderSources::PostLean : 0u) |
-                                 (vignette > 0.001f ? GLShaderSources::PostVignette : 0u));
+                                 (ps.vignette > 0.001f ? GLShaderSources::PostVignette : 0u));
     glUseProgram(pp.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resolve.color);
@@ -939,21 +978,21 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     glActiveTexture(GL_TEXTURE0);
     pp.I("uColor", 0);
     pp.I("uDepth", 1);
-    pp.V2("uNearFar", glm::vec2(cam.nearClip, cam.farClip));
-    pp.V2("uTexel", glm::vec2(1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh)));
-    pp.F("uUnder", post ? Clamp01(q.underwaterWeight) : 0.0f);
-    pp.F("uFocus", q.dofFocusDistance);
-    pp.F("uRange", q.dofRange);
-    pp.F("uTime", static_cast<float>(Time::UnscaledTime()));
-    pp.F("uVignette", vignette);
-    pp.V3("uVignetteColor", Rgb(ShaderGlobals::GetVector(idVignetteColor)));
+    pp.V2("uNearFar", ps.nearFar);
+    pp.V2("uTexel", glm::vec2(1.0f / static_cast<float>(ps.sw), 1.0f / static_cast<float>(ps.sh)));
+    pp.F("uUnder", ps.underwater);
+    pp.F("uFocus", ps.focus);
+    pp.F("uRange", ps.range);
+    pp.F("uTime", ps.time);
+    pp.F("uVignette", ps.vignette);
+    pp.V3("uVignetteColor", ps.vignetteColor);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_DEPTH_TEST);
-    haveFrame = true;
 }
 
 void GLRenderBackend::Impl::DrawOverlay(int w, int h, float scale) {
+    Compose();
     if (overlayCount == 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     glViewport(0, 0, w, h);
@@ -1024,6 +1063,7 @@ bool GLRenderBackend::ReadPixels(int x, int yFromTop, int w, int h, std::vector<
     const Impl& d = *impl_;
     if (!d.ready || !d.haveFrame || w <= 0 || h <= 0 || x < 0 || yFromTop < 0 || x + w > d.frameW || yFromTop + h > d.frameH)
         return false;
+    impl_->Compose();  // a frame read before FinishFrame still gets its post pass
     rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     std::vector<uint8_t> tmp(rgba.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
@@ -1042,6 +1082,8 @@ bool GLRenderBackend::CaptureFrame(ImageRGBA& out, int superSize, std::string* e
         if (error) *error = "no frame has been rendered yet";
         return false;
     }
+    // The window's frame gets its post pass before a capture draws again.
+    d.Compose();
     int f = std::clamp(superSize, 1, 8);
     if (f > 1) {
         if (!d.lastScene) {

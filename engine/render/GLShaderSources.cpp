@@ -429,9 +429,16 @@ void main() {
             if (coc > 0.01) {
                 vec3 acc = c;
                 float wsum = 1.0;
-                for (int i = 0; i < 12; ++i) {
+#ifdef LEAN
+                // The same spiral at half the taps: a software rasteriser
+                // pays for every tap on every pixel, blurred or not.
+                const int kBlurTaps = 6;
+#else
+                const int kBlurTaps = 12;
+#endif
+                for (int i = 0; i < kBlurTaps; ++i) {
                     float a = float(i) * 2.39996;
-                    float r = sqrt(float(i + 1) / 12.0) * coc * 5.0;
+                    float r = sqrt(float(i + 1) / float(kBlurTaps)) * coc * 5.0;
                     acc += texture(uColor, vUV + vec2(cos(a), sin(a)) * r * uTexel).rgb;
                     wsum += 1.0;
                 }
