@@ -53,10 +53,9 @@ struct FarShapes {
     engine::MeshPtr hips = MeshBuilder::Flatten(*MeshBuilder::Box({0.44f, 0.16f, 0.26f}));
     engine::MeshPtr arm = MeshBuilder::Flatten(*MeshBuilder::Capsule(0.075f, 0.5f, 4, 1));
     engine::MeshPtr leg = MeshBuilder::Flatten(*MeshBuilder::Capsule(0.09f, 0.74f, 4, 1));
-    engine::MeshPtr foot = MeshBuilder::Flatten(*MeshBuilder::Box({0.14f, 0.08f, 0.24f}));
     engine::MeshPtr brim = MeshBuilder::Flatten(*MeshBuilder::Cylinder(0.36f, 0.03f, 6));
     engine::MeshPtr crown = MeshBuilder::Flatten(*MeshBuilder::Cylinder(0.18f, 0.12f, 0.16f, 6));
-    engine::MeshPtr nothing = std::make_shared<engine::Mesh>();  // hands are left out
+    engine::MeshPtr nothing = std::make_shared<engine::Mesh>();  // hands and feet are left out
 };
 
 const FarShapes& Far() {
@@ -112,8 +111,8 @@ engine::MeshPtr FigureBuilder::Head(const Palette& c) {
 engine::MeshPtr FigureBuilder::FarHead(const Palette& c) {
     // Skin, hair and a dark band for the eyes: all a head shows at a few pixels.
     static const engine::MeshPtr box = MeshBuilder::Box({1, 1, 1});
-    static const engine::MeshPtr ball = MeshBuilder::Sphere(1.0f, 6, 4);
-    static const engine::MeshPtr cap = MeshBuilder::Sphere(1.0f, 6, 2);
+    static const engine::MeshPtr ball = MeshBuilder::Sphere(1.0f, 5, 3);
+    static const engine::MeshPtr cap = MeshBuilder::Sphere(1.0f, 5, 2);
     std::vector<MeshBuilder::Part> parts;
     parts.push_back({ball.get(), MeshBuilder::TRS({0, 0.18f, 0}, {}, glm::vec3(0.2f)), c.skin});
     parts.push_back({cap.get(), MeshBuilder::TRS({0, 0.27f, -0.05f}, {}, glm::vec3(0.2f)), c.hair});
@@ -152,7 +151,7 @@ engine::GameObject* FigureBuilder::Person(engine::Scene& scene, const std::strin
     engine::Transform* legR = &Joint(scene, "LegR", body, {0.12f, -0.05f, 0})->transform();
     for (engine::Transform* leg : {legL, legR}) {
         Shape(scene, leg, MeshBuilder::Capsule(0.09f, 0.74f, 6, 3, c.trousers), {0, -0.36f, 0}, {}, far.leg, c.trousers);
-        Shape(scene, leg, MeshBuilder::Box({0.14f, 0.08f, 0.24f}, c.hair), {0, -0.73f, 0.04f}, {}, far.foot, c.hair);
+        Shape(scene, leg, MeshBuilder::Box({0.14f, 0.08f, 0.24f}, c.hair), {0, -0.73f, 0.04f}, {}, far.nothing, c.hair);
     }
 
     auto* player = root->AddComponent<ClipPlayer>();

@@ -34,6 +34,24 @@ const engine::MeshPtr& UnitOpenBox() {
     return m;
 }
 
+// The top face of a unit box, for a layer laid flush on something as wide.
+const engine::MeshPtr& UnitTop() {
+    static const engine::MeshPtr& m = *new engine::MeshPtr([] {
+        engine::MeshPtr box = engine::MeshBuilder::Box(glm::vec3(1.0f));
+        std::vector<uint32_t> top;
+        for (size_t i = 0; i + 2 < box->indices.size(); i += 3) {
+            const glm::vec3 a = box->positions[box->indices[i]], b = box->positions[box->indices[i + 1]],
+                            c = box->positions[box->indices[i + 2]];
+            if (glm::normalize(glm::cross(b - a, c - a)).y > 0.5f)
+                top.insert(top.end(), {box->indices[i], box->indices[i + 1], box->indices[i + 2]});
+        }
+        box->indices = std::move(top);
+        box->MarkChanged();
+        return box;
+    }());
+    return m;
+}
+
 const engine::MeshPtr& UnitSphere() {
     static const engine::MeshPtr& m = *new engine::MeshPtr(engine::MeshBuilder::Sphere(1.0f, 8, 5));
     return m;
@@ -81,6 +99,10 @@ void ModelKit::Box(const glm::vec3& pos, const glm::vec3& size, const glm::vec4&
 
 void ModelKit::Post(const glm::vec3& pos, const glm::vec3& size, const glm::vec4& color) {
     Add(UnitOpenBox(), UnitOpenBox(), engine::MeshBuilder::TRS(pos, {}, size), color);
+}
+
+void ModelKit::Top(const glm::vec3& pos, const glm::vec3& size, const glm::vec4& color) {
+    Add(UnitTop(), UnitTop(), engine::MeshBuilder::TRS(pos, {}, size), color);
 }
 
 void ModelKit::Cylinder(const glm::vec3& pos, float radius, float height, const glm::vec4& color, int sides,

@@ -29,6 +29,9 @@ public:
     // An upright box without its top and bottom faces, for posts whose
     // ends are buried in what they join.
     void Post(const glm::vec3& pos, const glm::vec3& size, const glm::vec4& color);
+    // Only the top face of a box, for a layer whose sides would stand
+    // hidden in what it lies on.
+    void Top(const glm::vec3& pos, const glm::vec3& size, const glm::vec4& color);
     void Cylinder(const glm::vec3& pos, float radius, float height, const glm::vec4& color, int sides = 8,
                   const glm::vec3& euler = {});
     void Frustum(const glm::vec3& pos, float radiusBottom, float radiusTop, float height, const glm::vec4& color,

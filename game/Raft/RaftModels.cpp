@@ -223,7 +223,7 @@ engine::MeshPtr RaftModels::FloorLook(int skin, int variant, float storey) {
     }
     k.SetLook(ModelKit::Look::Far);
     k.Box({0, -0.05f, 0}, {kSide, 0.16f, kSide}, trim);
-    k.Box({0, 0.0f, 0}, {1.7f, 0.065f, 1.7f}, Shade(board, 0.95f));
+    k.Top({0, 0.0f, 0}, {1.7f, 0.065f, 1.7f}, Shade(board, 0.95f));  // its sides hide in the block
     k.SetLook(ModelKit::Look::Both);
     // Corner pillars down to the deck one storey below (far away their
     // buried ends go).
@@ -248,8 +248,10 @@ engine::MeshPtr RaftModels::FloorLook(int skin, int variant, float storey) {
         k.Box({-0.93f, 0.45f, 0}, {0.07f, 0.07f, kSide}, rail);
         for (int i = 0; i < 4; ++i) k.Box({-0.93f, 0.22f, -0.72f + 0.48f * i}, {0.05f, 0.42f, 0.05f}, rail);
     }
+    // A lantern (a pixel or two far away, where it goes).
+    k.SetLook(variant == 1 ? ModelKit::Look::Near : ModelKit::Look::Both);
+    if (variant == 1) k.Cylinder({0.75f, 0.06f, -0.75f}, 0.1f, 0.14f, {0.95f, 0.85f, 0.5f, 1}, 6);
     k.SetLook(ModelKit::Look::Both);
-    if (variant == 1) k.Cylinder({0.75f, 0.06f, -0.75f}, 0.1f, 0.14f, {0.95f, 0.85f, 0.5f, 1}, 6);  // a lantern
     m = k.Build();
     return m;
 }
