@@ -1,5 +1,6 @@
 #include "Floating/SalvageModels.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -42,7 +43,11 @@ const glm::vec4 kRust{0.6f, 0.36f, 0.22f, 1};
 const glm::vec4 kGold{1.0f, 0.8f, 0.25f, 1};
 const glm::vec4 kRelic{0.55f, 0.3f, 0.85f, 1};
 
-engine::MeshPtr BuildMesh(Shape s) {
+// far: the look drawn while the item is a few pixels across, with round
+// parts of fewer facets.
+engine::MeshPtr BuildMesh(Shape s, bool far) {
+    auto n = [far](int facets) { return far ? std::min(facets, 6) : facets; };
+    auto rings = [far](int r) { return far ? std::min(r, 3) : r; };
     std::vector<engine::MeshPtr> keep;
     std::vector<Part> parts;
     auto add = [&](engine::MeshPtr m, const glm::mat4& tr, const glm::vec4& c) {
@@ -58,20 +63,20 @@ engine::MeshPtr BuildMesh(Shape s) {
     case Shape::Scrap:
         add(MeshBuilder::Box({0.6f, 0.1f, 0.45f}), MeshBuilder::TRS({0, 0, 0}, {0, 10, 4}), kMetal);
         add(MeshBuilder::Box({0.4f, 0.18f, 0.3f}), MeshBuilder::TRS({0.2f, 0.1f, -0.1f}, {8, 40, 0}), kRust);
-        add(MeshBuilder::Cylinder(0.07f, 0.6f, 6), MeshBuilder::TRS({-0.2f, 0.08f, 0.15f}, {0, 0, 90}), kMetal);
+        add(MeshBuilder::Cylinder(0.07f, 0.6f, n(6)), MeshBuilder::TRS({-0.2f, 0.08f, 0.15f}, {0, 0, 90}), kMetal);
         break;
     case Shape::Coconut:
-        add(MeshBuilder::Sphere(0.28f, 8, 6), MeshBuilder::TRS({0, 0.05f, 0}), kDarkWood);
-        add(MeshBuilder::Sphere(0.22f, 8, 6), MeshBuilder::TRS({0.3f, 0.02f, 0.1f}), kWood);
+        add(MeshBuilder::Sphere(0.28f, n(8), rings(6)), MeshBuilder::TRS({0, 0.05f, 0}), kDarkWood);
+        add(MeshBuilder::Sphere(0.22f, n(8), rings(6)), MeshBuilder::TRS({0.3f, 0.02f, 0.1f}), kWood);
         break;
     case Shape::Barrel:
-        add(MeshBuilder::Cylinder(0.32f, 0.36f, 0.8f, 10), MeshBuilder::TRS({0, 0.1f, 0}, {0, 0, 90}), kWood);
-        add(MeshBuilder::Cylinder(0.37f, 0.06f, 10), MeshBuilder::TRS({0.22f, 0.1f, 0}, {0, 0, 90}), kMetal);
-        add(MeshBuilder::Cylinder(0.37f, 0.06f, 10), MeshBuilder::TRS({-0.22f, 0.1f, 0}, {0, 0, 90}), kMetal);
+        add(MeshBuilder::Cylinder(0.32f, 0.36f, 0.8f, n(10)), MeshBuilder::TRS({0, 0.1f, 0}, {0, 0, 90}), kWood);
+        add(MeshBuilder::Cylinder(0.37f, 0.06f, n(10)), MeshBuilder::TRS({0.22f, 0.1f, 0}, {0, 0, 90}), kMetal);
+        add(MeshBuilder::Cylinder(0.37f, 0.06f, n(10)), MeshBuilder::TRS({-0.22f, 0.1f, 0}, {0, 0, 90}), kMetal);
         break;
     case Shape::Driftwood:
         for (int i = 0; i < 3; ++i)
-            add(MeshBuilder::Cylinder(0.12f, 1.5f, 6),
+            add(MeshBuilder::Cylinder(0.12f, 1.5f, n(6)),
                 MeshBuilder::TRS({0, 0.05f + 0.06f * (i == 1), -0.25f + 0.25f * i}, {0, 5.0f * i, 90}),
                 i == 1 ? kDarkWood : kWood);
         add(MeshBuilder::Box({0.08f, 0.1f, 0.8f}), MeshBuilder::TRS({0.4f, 0.16f, 0}), kRust);
@@ -79,7 +84,7 @@ engine::MeshPtr BuildMesh(Shape s) {
     case Shape::Wreckage:
         add(MeshBuilder::Box({0.9f, 0.14f, 0.6f}), MeshBuilder::TRS({0, 0, 0}, {0, 0, 6}), kMetal);
         add(MeshBuilder::Box({0.5f, 0.4f, 0.08f}), MeshBuilder::TRS({0.15f, 0.22f, 0.2f}, {0, 20, 10}), kRust);
-        add(MeshBuilder::Cylinder(0.1f, 0.7f, 6), MeshBuilder::TRS({-0.25f, 0.15f, -0.1f}, {70, 0, 0}), kMetal);
+        add(MeshBuilder::Cylinder(0.1f, 0.7f, n(6)), MeshBuilder::TRS({-0.25f, 0.15f, -0.1f}, {70, 0, 0}), kMetal);
         break;
     case Shape::Crate:
         add(MeshBuilder::Box({0.7f, 0.6f, 0.7f}), MeshBuilder::TRS({0, 0.12f, 0}), kWood);
@@ -87,28 +92,28 @@ engine::MeshPtr BuildMesh(Shape s) {
         add(MeshBuilder::Box({0.74f, 0.1f, 0.1f}), MeshBuilder::TRS({0, 0.3f, -0.31f}), kDarkWood);
         break;
     case Shape::Bottle:
-        add(MeshBuilder::Cylinder(0.14f, 0.5f, 8), MeshBuilder::TRS({0, 0.05f, 0}, {0, 0, 80}), {0.3f, 0.7f, 0.45f, 1});
-        add(MeshBuilder::Cylinder(0.05f, 0.2f, 6), MeshBuilder::TRS({0.33f, 0.1f, 0}, {0, 0, 80}), {0.3f, 0.7f, 0.45f, 1});
+        add(MeshBuilder::Cylinder(0.14f, 0.5f, n(8)), MeshBuilder::TRS({0, 0.05f, 0}, {0, 0, 80}), {0.3f, 0.7f, 0.45f, 1});
+        add(MeshBuilder::Cylinder(0.05f, 0.2f, n(6)), MeshBuilder::TRS({0.33f, 0.1f, 0}, {0, 0, 80}), {0.3f, 0.7f, 0.45f, 1});
         add(MeshBuilder::Box({0.12f, 0.1f, 0.12f}), MeshBuilder::TRS({0.46f, 0.12f, 0}), kWood);
         break;
     case Shape::Chest:
         add(MeshBuilder::Box({0.8f, 0.45f, 0.55f}), MeshBuilder::TRS({0, 0.1f, 0}), kDarkWood);
-        add(MeshBuilder::Cylinder(0.28f, 0.8f, 8), MeshBuilder::TRS({0, 0.33f, 0}, {0, 0, 90}, {1, 1, 1}), kDarkWood);
+        add(MeshBuilder::Cylinder(0.28f, 0.8f, n(8)), MeshBuilder::TRS({0, 0.33f, 0}, {0, 0, 90}, {1, 1, 1}), kDarkWood);
         add(MeshBuilder::Box({0.84f, 0.08f, 0.6f}), MeshBuilder::TRS({0, 0.32f, 0}), kGold);
         add(MeshBuilder::Box({0.14f, 0.18f, 0.06f}), MeshBuilder::TRS({0, 0.28f, 0.3f}), kGold);
         break;
     case Shape::Relic:
         add(MeshBuilder::Box({0.75f, 0.55f, 0.75f}), MeshBuilder::TRS({0, 0.15f, 0}, {0, 45, 0}), kRelic);
         add(MeshBuilder::Box({0.8f, 0.1f, 0.8f}), MeshBuilder::TRS({0, 0.45f, 0}, {0, 45, 0}), kGold);
-        add(MeshBuilder::Sphere(0.16f, 8, 6), MeshBuilder::TRS({0, 0.6f, 0}), {0.8f, 0.9f, 1.0f, 1});
+        add(MeshBuilder::Sphere(0.16f, n(8), rings(6)), MeshBuilder::TRS({0, 0.6f, 0}), {0.8f, 0.9f, 1.0f, 1});
         break;
     case Shape::Castaway:
         // A ring buoy with a person holding on.
-        add(MeshBuilder::Cylinder(0.55f, 0.16f, 12), MeshBuilder::TRS({0, 0, 0}), {1.0f, 0.45f, 0.2f, 1});
-        add(MeshBuilder::Cylinder(0.56f, 0.08f, 12), MeshBuilder::TRS({0, 0.05f, 0}, {0, 15, 0}), {1, 1, 1, 1});
-        add(MeshBuilder::Capsule(0.2f, 0.7f, 8, 4), MeshBuilder::TRS({0, 0.25f, 0}), {0.25f, 0.45f, 0.75f, 1});
-        add(MeshBuilder::Sphere(0.17f, 8, 6), MeshBuilder::TRS({0, 0.72f, 0}), {0.95f, 0.78f, 0.62f, 1});
-        add(MeshBuilder::Capsule(0.06f, 0.5f, 6, 3), MeshBuilder::TRS({0.22f, 0.65f, 0}, {0, 0, -30}),
+        add(MeshBuilder::Cylinder(0.55f, 0.16f, n(12)), MeshBuilder::TRS({0, 0, 0}), {1.0f, 0.45f, 0.2f, 1});
+        add(MeshBuilder::Cylinder(0.56f, 0.08f, n(12)), MeshBuilder::TRS({0, 0.05f, 0}, {0, 15, 0}), {1, 1, 1, 1});
+        add(MeshBuilder::Capsule(0.2f, 0.7f, n(8), rings(4)), MeshBuilder::TRS({0, 0.25f, 0}), {0.25f, 0.45f, 0.75f, 1});
+        add(MeshBuilder::Sphere(0.17f, n(8), rings(6)), MeshBuilder::TRS({0, 0.72f, 0}), {0.95f, 0.78f, 0.62f, 1});
+        add(MeshBuilder::Capsule(0.06f, 0.5f, n(6), rings(3)), MeshBuilder::TRS({0.22f, 0.65f, 0}, {0, 0, -30}),
             {0.95f, 0.78f, 0.62f, 1});
         break;
     }
@@ -156,7 +161,9 @@ const engine::Template* SalvageModels::For(const FloatingItemDefinition& d) {
 
     const Shape shape = ShapeOf(d);
     const float radius = RadiusFor(d);
-    auto mesh = std::make_shared<engine::MeshPtr>(BuildMesh(shape));
+    auto mesh = std::make_shared<engine::MeshPtr>(BuildMesh(shape, false));
+    // Most salvage floats far out, a few pixels across.
+    if (engine::MeshPtr far = BuildMesh(shape, true); far->TriangleCount() < (*mesh)->TriangleCount()) (*mesh)->farLook = far;
     const engine::MaterialPtr& mat = shape == Shape::Relic ? RelicMaterial() : SharedMaterial();
     auto tmpl = std::make_unique<engine::Template>("Salvage_" + d.id, [mesh, mat, radius](engine::Scene& scene) {
         engine::GameObject* root = scene.CreateObject("Salvage");

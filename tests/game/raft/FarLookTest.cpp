@@ -5,9 +5,13 @@
 #include "HeadlessGame.h"
 #include "Core/GameManager.h"
 #include "Core/SaveData.h"
+#include "Data/FloatingItemDefinition.h"
+#include "Floating/SalvageModels.h"
 #include "Raft/ModelKit.h"
 #include "UI/UIPopup.h"
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderCollector.h"
 #include "engine/render/RenderList.h"
 
@@ -41,6 +45,36 @@ TEST(ModelKitFarLook, LeavesOutFineDetailAndKeepsEachLooksOwnParts) {
     game::ModelKit plain;
     plain.Box({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
     EXPECT_FALSE(plain.Build()->farLook);
+}
+
+// Salvage mostly floats far out: its round parts get fewer facets there,
+// and the far look covers the same space.
+TEST(SalvageFarLook, RoundSalvageHasAPlainerFarLookOfTheSameSize) {
+    struct Case {
+        const char* id;
+        bool survivor, rare, relic;
+    };
+    for (const Case& c : {Case{"barrel", false, false, false}, Case{"coconut", false, false, false},
+                          Case{"castaway", true, false, false}, Case{"chest", false, true, false},
+                          Case{"relic", false, false, true}}) {
+        SCOPED_TRACE(c.id);
+        game::FloatingItemDefinition d;
+        d.id = c.id;
+        d.isSurvivor = c.survivor;
+        d.isRare = c.rare;
+        d.isRelic = c.relic;
+        engine::Scene scene;
+        engine::GameObject* root = scene.Instantiate(*game::SalvageModels::For(d));
+        ASSERT_NE(root, nullptr);
+        auto* mr = root->GetComponentInChildren<engine::MeshRenderer>();
+        ASSERT_TRUE(mr && mr->mesh());
+        const engine::Mesh& m = *mr->mesh();
+        ASSERT_TRUE(m.farLook);
+        EXPECT_LT(m.farLook->TriangleCount(), m.TriangleCount());
+        const engine::Bounds a = m.LocalBounds(), b = m.farLook->LocalBounds();
+        EXPECT_LT(glm::length(a.center - b.center), 0.05f);
+        EXPECT_LT(glm::length(a.extents - b.extents), 0.05f);
+    }
 }
 
 TEST(FarLookInGame, ZoomingOutDrawsTheRaftAndItsPeoplePlainer) {
