@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -355,16 +358,60 @@ uint64_t Hash(const std::string& s) {
     return h;
 }
 
+// Float samples that end up, rounded to 16 bits in place, as a clip's
+// samples: a long music loop is never held as floats and as 16-bit at once.
+// From calloc, so a large block comes as fresh zero pages.
+class FloatSamples {
+public:
+    explicit FloatSamples(size_t n) : data_(static_cast<float*>(std::calloc(std::max<size_t>(n, 1), sizeof(float)))), size_(n) {
+        if (!data_) throw std::bad_alloc();
+    }
+    ~FloatSamples() { std::free(data_); }
+    FloatSamples(const FloatSamples&) = delete;
+    FloatSamples& operator=(const FloatSamples&) = delete;
+
+    float& operator[](size_t i) { return data_[i]; }
+    float* Data() { return data_; }
+    size_t size() const { return size_; }
+    float* begin() { return data_; }
+    float* end() { return data_ + size_; }
+    // Keeps the first n samples.
+    void Cut(size_t n) { size_ = std::min(size_, n); }
+
+    // Rounds every sample to 16 bits where it lies (sample i's two bytes
+    // land on floats already read), gives the block back down to that size
+    // and hands it to the clip; this buffer is empty afterwards.
+    AudioClipPtr ToClip(const std::string& name, int channels, int rate) {
+        const size_t n = size_ / size_t(channels) * size_t(channels);
+        auto* bytes = reinterpret_cast<unsigned char*>(data_);
+        for (size_t i = 0; i < n; ++i) {
+            float f;
+            std::memcpy(&f, bytes + i * sizeof(float), sizeof f);
+            const int16_t q = QuantiseSample(f);
+            std::memcpy(bytes + i * sizeof(int16_t), &q, sizeof q);
+        }
+        if (void* shrunk = std::realloc(data_, std::max<size_t>(n, 1) * sizeof(int16_t))) data_ = static_cast<float*>(shrunk);
+        std::shared_ptr<const void> keeper(static_cast<const void*>(data_), [](const void* p) { std::free(const_cast<void*>(p)); });
+        data_ = nullptr;
+        size_ = 0;
+        return std::make_shared<AudioClip>(name, channels, rate, static_cast<const int16_t*>(keeper.get()),
+                                           int64_t(n / size_t(channels)), keeper);
+    }
+
+private:
+    float* data_;
+    size_t size_;
+};
+
 // The buffer a clip is rendered into, interleaved.
 struct Canvas {
     int channels;
     int rate;
     size_t frames;
-    std::vector<float> data;
+    FloatSamples data;
 
-    Canvas(int ch, int r, double seconds) : channels(ch), rate(r), frames(size_t(std::max(0.0, seconds) * r)) {
-        data.assign(frames * size_t(ch), 0.0f);
-    }
+    Canvas(int ch, int r, double seconds)
+        : channels(ch), rate(r), frames(size_t(std::max(0.0, seconds) * r)), data(frames * size_t(ch)) {}
     // Adds mono samples from startFrame with a constant-power pan (centre = 1
     // in each channel); right, when given, goes to the right channel as is.
     void Add(const std::vector<float>& mono, int64_t startFrame, float pan, const std::vector<float>* right = nullptr) {
@@ -425,14 +472,14 @@ public:
         if (const Json* e = Obj(recipe, "echo")) Echo(*e, canvas);
         if (const Json* r = Obj(recipe, "reverb")) {
             SynthReverb rev(rate_, NumRange(*r, "size", 0.6f, 0, 1), NumRange(*r, "damp", 0.4f, 0, 1));
-            rev.Process(canvas.data, channels, NumRange(*r, "mix", 0.25f, 0, 2));
+            rev.Process(canvas.data.Data(), canvas.data.size(), channels, NumRange(*r, "mix", 0.25f, 0, 2));
         }
         // Folded and cut in place: a long music loop is never held twice.
         size_t loopFrames = size_t(length * rate_);
         if (loop) Fold(canvas, loopFrames, addFold);
-        canvas.data.resize(loopFrames * size_t(channels));
+        canvas.data.Cut(loopFrames * size_t(channels));
         Normalise(recipe, canvas.data, channels, loop);
-        return std::make_shared<AudioClip>(key_, channels, rate_, canvas.data);
+        return canvas.data.ToClip(key_, channels, rate_);
     }
 
 private:
@@ -668,7 +715,7 @@ private:
     // tail is never longer than the loop, so it is only read).
     void Fold(Canvas& c, size_t loopFrames, bool add) {
         size_t ch = size_t(c.channels);
-        std::vector<float>& out = c.data;
+        FloatSamples& out = c.data;
         size_t tailFrames = c.frames - loopFrames;
         if (add) {
             for (size_t f = 0; f < tailFrames; ++f)
@@ -684,7 +731,7 @@ private:
         }
     }
 
-    void Normalise(const Json& recipe, std::vector<float>& out, int channels, bool loop) {
+    void Normalise(const Json& recipe, FloatSamples& out, int channels, bool loop) {
         float peak = 0;
         for (float s : out) peak = std::max(peak, std::fabs(s));
         if (!(peak > 1e-5f)) throw RecipeError("renders silent");

@@ -25,8 +25,8 @@ SynthReverb::SynthReverb(int sampleRate, float size, float damp)
     }
 }
 
-void SynthReverb::Process(std::vector<float>& samples, int channels, float mix) {
-    size_t frames = samples.size() / size_t(channels);
+void SynthReverb::Process(float* samples, size_t count, int channels, float mix) {
+    size_t frames = count / size_t(channels);
     for (size_t f = 0; f < frames; ++f) {
         float in = 0;
         for (int c = 0; c < channels; ++c) in += samples[f * size_t(channels) + size_t(c)];

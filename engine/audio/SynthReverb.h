@@ -13,7 +13,7 @@ public:
     // size 0..1 sets the decay, damp 0..1 darkens the tail.
     SynthReverb(int sampleRate, float size, float damp);
     // Adds the wet signal of interleaved frames (channels 1 or 2) in place.
-    void Process(std::vector<float>& samples, int channels, float mix);
+    void Process(float* samples, std::size_t count, int channels, float mix);
 
 private:
     struct Comb {

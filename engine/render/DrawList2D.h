@@ -56,7 +56,18 @@ public:
     virtual ~IDraw2D() = default;
     // Data rows run top to bottom; returns 0 on failure.
     virtual TextureId CreateTexture(int width, int height, PixelFormat format, const void* pixels) = 0;
-    // Replaces a rectangle of a texture (rows top to bottom).
+    // A texture of width x height of which only the top `rows` rows are
+    // stored for now, clear: texture coordinates in draw lists still span
+    // the whole height, and draws must sample only the stored rows. For an
+    // image that fills from the top (an atlas), so the rows it does not use
+    // yet cost no memory. Returns 0 on failure.
+    virtual TextureId CreatePartialTexture(int width, int height, int rows, PixelFormat format) = 0;
+    // Stores `rows` rows of such a texture from now on (at most its height);
+    // every row is clear again afterwards, so the caller sends the rows in
+    // use again. False on failure (the texture is left as it was).
+    virtual bool ResizePartialTexture(TextureId id, int rows) = 0;
+    // Replaces a rectangle of a texture (rows top to bottom; within the
+    // stored rows).
     virtual void UpdateTexture(TextureId id, int x, int y, int width, int height, const void* pixels) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
     // Queues a list to draw over the 3D frame being rendered.

@@ -242,6 +242,13 @@ struct GLRenderBackend::Impl {
 
     std::vector<GLuint> textures;  // index = TextureId; 0 = white
     std::vector<PixelFormat> textureFormats;
+    // Height a texture's coordinates span and the rows it stores (the same
+    // unless made partial): the overlay scales v by their ratio.
+    struct TextureRows {
+        int height = 1, rows = 1;
+        float VScale() const { return static_cast<float>(height) / static_cast<float>(rows); }
+    };
+    std::vector<TextureRows> textureRows;
     GLuint whiteTex = 0;
 
     Target scene, resolve, depthCopy, frameTex, shadowMap;
@@ -300,6 +307,10 @@ struct GLRenderBackend::Impl {
     void Compose();
     void DrawOverlay(int w, int h, float scale);
     GLuint Tex(TextureId id) const { return id < textures.size() && textures[id] ? textures[id] : whiteTex; }
+    float TexVScale(TextureId id) const { return id < textures.size() && textures[id] ? textureRows[id].VScale() : 1.0f; }
+    // A 2D texture of width x rows, its storage filled from pixels (or clear).
+    GLuint MakeTexture2D(int width, int rows, PixelFormat format, const void* pixels) const;
+    TextureId AddTexture(GLuint t, PixelFormat format, TextureRows rows);
 };
 
 GLRenderBackend::GLRenderBackend() : impl_(std::make_unique<Impl>()) {}
@@ -395,6 +406,7 @@ bool GLRenderBackend::Init(std::string* error) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
     d.textureFormats.assign(1, PixelFormat::RGBA8);
+    d.textureRows.assign(1, {});
 
     // Dynamic geometry.
     glGenVertexArrays(1, &d.dynVao);
@@ -1004,6 +1016,8 @@ void GLRenderBackend::Impl::DrawOverlay(int w, int h, float scale) {
     overlayProg.V2("uScreen", glm::vec2(static_cast<float>(w), static_cast<float>(h)));
     overlayProg.F("uScale", scale);
     overlayProg.I("uTex", 0);
+    float vScale = 1.0f;
+    overlayProg.F("uVScale", vScale);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     for (size_t li = 0; li < overlayCount; ++li) {
@@ -1023,6 +1037,10 @@ void GLRenderBackend::Impl::DrawOverlay(int w, int h, float scale) {
                 glDisable(GL_SCISSOR_TEST);
             }
             glBindTexture(GL_TEXTURE_2D, Tex(c.texture));
+            if (TexVScale(c.texture) != vScale) {
+                vScale = TexVScale(c.texture);
+                overlayProg.F("uVScale", vScale);
+            }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
         }
@@ -1129,38 +1147,74 @@ bool GLRenderBackend::CaptureFrame(ImageRGBA& out, int superSize, std::string* e
     return true;
 }
 
-TextureId GLRenderBackend::CreateTexture(int width, int height, PixelFormat format, const void* pixels) {
-    Impl& d = *impl_;
-    if (!d.ready || width <= 0 || height <= 0 || width > d.maxTexture || height > d.maxTexture) return 0;
+GLuint GLRenderBackend::Impl::MakeTexture2D(int width, int rows, PixelFormat format, const void* pixels) const {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (format == PixelFormat::R8) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, rows, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
         const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};  // glyph coverage as (1, 1, 1, r)
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    for (size_t i = 1; i < d.textures.size(); ++i)
-        if (!d.textures[i]) {
-            d.textures[i] = t;
-            d.textureFormats[i] = format;
+    return t;
+}
+
+TextureId GLRenderBackend::Impl::AddTexture(GLuint t, PixelFormat format, TextureRows rows) {
+    for (size_t i = 1; i < textures.size(); ++i)
+        if (!textures[i]) {
+            textures[i] = t;
+            textureFormats[i] = format;
+            textureRows[i] = rows;
             return static_cast<TextureId>(i);
         }
-    d.textures.push_back(t);
-    d.textureFormats.push_back(format);
-    return static_cast<TextureId>(d.textures.size() - 1);
+    textures.push_back(t);
+    textureFormats.push_back(format);
+    textureRows.push_back(rows);
+    return static_cast<TextureId>(textures.size() - 1);
+}
+
+TextureId GLRenderBackend::CreateTexture(int width, int height, PixelFormat format, const void* pixels) {
+    Impl& d = *impl_;
+    if (!d.ready || width <= 0 || height <= 0 || width > d.maxTexture || height > d.maxTexture) return 0;
+    return d.AddTexture(d.MakeTexture2D(width, height, format, pixels), format, {height, height});
+}
+
+TextureId GLRenderBackend::CreatePartialTexture(int width, int height, int rows, PixelFormat format) {
+    Impl& d = *impl_;
+    if (!d.ready || width <= 0 || height <= 0 || rows <= 0 || rows > height || width > d.maxTexture || rows > d.maxTexture)
+        return 0;
+    // The driver zero-fills (and so makes resident) all storage it is
+    // given: only the stored rows get any.
+    return d.AddTexture(d.MakeTexture2D(width, rows, format, nullptr), format, {height, rows});
+}
+
+bool GLRenderBackend::ResizePartialTexture(TextureId id, int rows) {
+    Impl& d = *impl_;
+    if (!d.ready || id == 0 || id >= d.textures.size() || !d.textures[id] || rows <= 0 || rows > d.textureRows[id].height ||
+        rows > d.maxTexture)
+        return false;
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, d.textures[id]);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    if (width <= 0) return false;
+    // The old storage goes first, so the two are never held together.
+    glDeleteTextures(1, &d.textures[id]);
+    d.textures[id] = d.MakeTexture2D(width, rows, d.textureFormats[id], nullptr);
+    d.textureRows[id].rows = rows;
+    return true;
 }
 
 void GLRenderBackend::UpdateTexture(TextureId id, int x, int y, int width, int height, const void* pixels) {
     Impl& d = *impl_;
     if (!d.ready || id == 0 || id >= d.textures.size() || !d.textures[id] || !pixels || width <= 0 || height <= 0) return;
+    if (y < 0 || y + height > d.textureRows[id].rows) return;  // past the stored rows
     glBindTexture(GL_TEXTURE_2D, d.textures[id]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool r8 = d.textureFormats[id] == PixelFormat::R8;

@@ -47,6 +47,8 @@ public:
     bool CaptureFrame(ImageRGBA& out, int superSize = 1, std::string* error = nullptr) override;
 
     TextureId CreateTexture(int width, int height, PixelFormat format, const void* pixels) override;
+    TextureId CreatePartialTexture(int width, int height, int rows, PixelFormat format) override;
+    bool ResizePartialTexture(TextureId id, int rows) override;
     void UpdateTexture(TextureId id, int x, int y, int width, int height, const void* pixels) override;
     void DestroyTexture(TextureId id) override;
     void SubmitDrawList(const DrawList2D& list) override;

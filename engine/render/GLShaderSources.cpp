@@ -476,10 +476,11 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;   // target pixels
 uniform float uScale;   // overlay pixels -> target pixels
+uniform float uVScale;  // texture height / rows it stores (a partial texture)
 out vec2 vUV;
 out vec4 vColor;
 void main() {
-    vUV = aUV;
+    vUV = vec2(aUV.x, aUV.y * uVScale);
     vColor = aColor;
     gl_Position = vec4(aPos * uScale / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }

@@ -264,6 +264,13 @@ MeshPtr MeshBuilder::Flatten(const Mesh& src) {
             m->indices.push_back(it->second);
         }
     }
+    // Flattened meshes are kept for the whole run (models, scenery): not
+    // with the spare room their arrays grew into.
+    m->positions.shrink_to_fit();
+    m->normals.shrink_to_fit();
+    m->colors.shrink_to_fit();
+    m->uvs.shrink_to_fit();
+    m->indices.shrink_to_fit();
     m->MarkChanged();
     return m;
 }

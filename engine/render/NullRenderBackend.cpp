@@ -39,8 +39,24 @@ bool NullRenderBackend::CaptureFrame(ImageRGBA& out, int, std::string* error) {
 
 TextureId NullRenderBackend::CreateTexture(int width, int height, PixelFormat, const void*) {
     if (width <= 0 || height <= 0) return 0;
-    textures_.push_back({width, height, true});
+    textures_.push_back({width, height, height, true});
     return static_cast<TextureId>(textures_.size());
+}
+
+TextureId NullRenderBackend::CreatePartialTexture(int width, int height, int rows, PixelFormat) {
+    if (width <= 0 || height <= 0 || rows <= 0 || rows > height) return 0;
+    textures_.push_back({width, height, rows, true});
+    return static_cast<TextureId>(textures_.size());
+}
+
+bool NullRenderBackend::ResizePartialTexture(TextureId id, int rows) {
+    if (id < 1 || id > textures_.size() || !textures_[id - 1].live || rows <= 0 || rows > textures_[id - 1].h) return false;
+    textures_[id - 1].rows = rows;
+    return true;
+}
+
+int NullRenderBackend::TextureRows(TextureId id) const {
+    return id >= 1 && id <= textures_.size() && textures_[id - 1].live ? textures_[id - 1].rows : 0;
 }
 
 void NullRenderBackend::UpdateTexture(TextureId, int, int, int, int, const void*) {}

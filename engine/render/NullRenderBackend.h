@@ -18,6 +18,8 @@ public:
     bool CaptureFrame(ImageRGBA& out, int superSize = 1, std::string* error = nullptr) override;
 
     TextureId CreateTexture(int width, int height, PixelFormat format, const void* pixels) override;
+    TextureId CreatePartialTexture(int width, int height, int rows, PixelFormat format) override;
+    bool ResizePartialTexture(TextureId id, int rows) override;
     void UpdateTexture(TextureId id, int x, int y, int width, int height, const void* pixels) override;
     void DestroyTexture(TextureId id) override;
     void SubmitDrawList(const DrawList2D& list) override;
@@ -25,6 +27,8 @@ public:
     // Inspection.
     int LiveTextures() const;
     bool TextureSize(TextureId id, int& w, int& h) const;
+    // Rows a texture stores (its height unless made partial); 0 if unknown.
+    int TextureRows(TextureId id) const;
     int FramesFinished() const { return framesFinished_; }
     // 2D lists submitted since the last RenderScene.
     int PendingLists() const { return lists_; }
@@ -32,7 +36,7 @@ public:
 
 private:
     struct Tex {
-        int w = 0, h = 0;
+        int w = 0, h = 0, rows = 0;
         bool live = false;
     };
     std::vector<Tex> textures_;  // index = id - 1

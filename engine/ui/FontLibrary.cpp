@@ -1,6 +1,11 @@
 #include "engine/ui/FontLibrary.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +26,49 @@ namespace {
 constexpr const char* kMainFamily = "WenQuanYi Micro Hei";
 constexpr const char* kBackupFamily = "DejaVu Sans";
 constexpr size_t kMaxFaces = 8;
+
+// A font file read through its descriptor rather than mapped: FreeType
+// reads a glyph's few hundred bytes, but every fault in a mapping brings in
+// the pages around it too, and a CJK font is megabytes of outlines, so a
+// few hundred glyphs made most of it resident.
+unsigned long ReadFont(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: 0 is success
+    const int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        ssize_t n = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+void CloseFont(FT_Stream stream) {
+    close(static_cast<int>(stream->descriptor.value));
+    delete stream;
+}
+
+// Opens a face on such a stream; the face owns it (closed with the face).
+FT_Error OpenFace(FT_Library ft, const std::string& file, int index, FT_Face* face) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FT_Err_Cannot_Open_Resource;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+        close(fd);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    auto* stream = new FT_StreamRec{};
+    stream->size = static_cast<unsigned long>(st.st_size);
+    stream->descriptor.value = fd;
+    stream->read = ReadFont;
+    stream->close = CloseFont;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    // On failure FreeType has already closed (and so freed) the stream.
+    return FT_Open_Face(ft, &args, index, face);
+}
 
 }  // namespace
 
@@ -66,7 +114,7 @@ struct FontLibrary::Impl {
         std::string key = file + "#" + std::to_string(index);
         if (!triedFiles.insert(key).second) return false;
         FT_Face face = nullptr;
-        if (FT_New_Face(ft, file.c_str(), index, &face) != 0) return false;
+        if (OpenFace(ft, file, index, &face) != 0) return false;
         if (!FT_IS_SCALABLE(face)) {  // bitmap-only faces (colour emoji) do not scale to UI sizes
             FT_Done_Face(face);
             return false;

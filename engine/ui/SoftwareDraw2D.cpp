@@ -45,23 +45,43 @@ size_t SoftwareDraw2D::TextureCount() const {
 }
 
 TextureId SoftwareDraw2D::CreateTexture(int width, int height, PixelFormat format, const void* pixels) {
-    if (width <= 0 || height <= 0) return 0;
+    TextureId id = CreatePartialTexture(width, height, height, format);
+    if (id != 0 && pixels) std::memcpy(textures_[id - 1].data.data(), pixels, textures_[id - 1].data.size());
+    return id;
+}
+
+TextureId SoftwareDraw2D::CreatePartialTexture(int width, int height, int rows, PixelFormat format) {
+    if (width <= 0 || height <= 0 || rows <= 0 || rows > height) return 0;
     Texture t;
     t.w = width;
     t.h = height;
+    t.rows = rows;
     t.format = format;
     size_t bpp = format == PixelFormat::RGBA8 ? 4 : 1;
-    t.data.assign(static_cast<size_t>(width) * height * bpp, 0);
-    if (pixels) std::memcpy(t.data.data(), pixels, t.data.size());
+    t.data.assign(static_cast<size_t>(width) * rows * bpp, 0);
     t.live = true;
     textures_.push_back(std::move(t));
     return static_cast<TextureId>(textures_.size());
 }
 
+bool SoftwareDraw2D::ResizePartialTexture(TextureId id, int rows) {
+    if (id == 0 || id > textures_.size()) return false;
+    Texture& t = textures_[id - 1];
+    if (!t.live || rows <= 0 || rows > t.h) return false;
+    size_t bpp = t.format == PixelFormat::RGBA8 ? 4 : 1;
+    t.rows = rows;
+    t.data.assign(static_cast<size_t>(t.w) * rows * bpp, 0);
+    return true;
+}
+
+int SoftwareDraw2D::TextureRows(TextureId id) const {
+    return id != 0 && id <= textures_.size() && textures_[id - 1].live ? textures_[id - 1].rows : 0;
+}
+
 void SoftwareDraw2D::UpdateTexture(TextureId id, int x, int y, int width, int height, const void* pixels) {
     if (id == 0 || id > textures_.size() || !pixels) return;
     Texture& t = textures_[id - 1];
-    if (!t.live || x < 0 || y < 0 || x + width > t.w || y + height > t.h) return;
+    if (!t.live || x < 0 || y < 0 || x + width > t.w || y + height > t.rows) return;
     size_t bpp = t.format == PixelFormat::RGBA8 ? 4 : 1;
     const auto* src = static_cast<const uint8_t*>(pixels);
     for (int row = 0; row < height; ++row)
@@ -77,13 +97,14 @@ void SoftwareDraw2D::DestroyTexture(TextureId id) {
 
 glm::vec4 SoftwareDraw2D::Sample(const Texture* t, float u, float v) const {
     if (!t) return glm::vec4(1.0f);
-    // Bilinear with clamp-to-edge, texel centres at half coordinates.
+    // Bilinear with clamp-to-edge, texel centres at half coordinates (v
+    // spans the whole height, of which the top rows are stored).
     float fx = u * t->w - 0.5f, fy = v * t->h - 0.5f;
     int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     float ax = fx - x0, ay = fy - y0;
     auto texel = [&](int x, int y) {
         x = std::clamp(x, 0, t->w - 1);
-        y = std::clamp(y, 0, t->h - 1);
+        y = std::clamp(y, 0, t->rows - 1);
         if (t->format == PixelFormat::R8) return glm::vec4(1, 1, 1, t->data[static_cast<size_t>(y) * t->w + x] / 255.0f);
         const uint8_t* p = &t->data[(static_cast<size_t>(y) * t->w + x) * 4];
         return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;

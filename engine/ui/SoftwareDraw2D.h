@@ -33,8 +33,12 @@ public:
     int SubmitCount() const { return submits_; }
     int DrawCallCount() const { return drawCalls_; }
     size_t TextureCount() const;
+    // Rows a texture stores (its height unless made partial); 0 if unknown.
+    int TextureRows(TextureId id) const;
 
     TextureId CreateTexture(int width, int height, PixelFormat format, const void* pixels) override;
+    TextureId CreatePartialTexture(int width, int height, int rows, PixelFormat format) override;
+    bool ResizePartialTexture(TextureId id, int rows) override;
     void UpdateTexture(TextureId id, int x, int y, int width, int height, const void* pixels) override;
     void DestroyTexture(TextureId id) override;
     void SubmitDrawList(const DrawList2D& list) override;
@@ -42,8 +46,9 @@ public:
 private:
     struct Texture {
         int w = 0, h = 0;
+        int rows = 0;  // stored, from the top: h unless partial
         PixelFormat format = PixelFormat::RGBA8;
-        std::vector<uint8_t> data;
+        std::vector<uint8_t> data;  // w x rows
         bool live = false;
     };
     glm::vec4 Sample(const Texture* t, float u, float v) const;

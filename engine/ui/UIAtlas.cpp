@@ -45,20 +45,47 @@ UIAtlas::Page& UIAtlas::AddPage() {
 }
 
 bool UIAtlas::AllocateOn(Page& p, int w, int h, int& x, int& y) {
-    // Best shelf: the lowest one tall enough that wastes little height.
-    Shelf* best = nullptr;
-    for (Shelf& s : p.shelves)
-        if (s.height >= h && s.height <= h + h / 3 + 2 && kPageSize - s.x >= w)
-            if (!best || s.height < best->height) best = &s;
-    if (!best) {
-        if (p.nextY + h > kPageSize) return false;
-        p.shelves.push_back({p.nextY, h, 0});
-        p.nextY += h;
-        best = &p.shelves.back();
+    // Skyline packing: the region goes where its bottom ends highest up
+    // (then leftmost), resting on whatever is already below that spot. A
+    // page fills from the top with few gaps, so the renderer's copy, which
+    // stores only the rows in use, stays small.
+    std::vector<Span>& sky = p.skyline;
+    if (sky.empty()) sky.push_back({0, 0, kPageSize});
+    size_t best = sky.size();
+    int bestY = 0, bestBottom = kPageSize + 1;
+    for (size_t i = 0; i < sky.size(); ++i) {
+        if (sky[i].x + w > kPageSize) break;
+        int top = 0;
+        for (size_t j = i; j < sky.size() && sky[j].x < sky[i].x + w; ++j) top = std::max(top, sky[j].y);
+        if (top + h <= kPageSize && top + h < bestBottom) {
+            best = i;
+            bestY = top;
+            bestBottom = top + h;
+        }
     }
-    x = best->x;
-    y = best->y;
-    best->x += w;
+    if (best == sky.size()) return false;
+    x = sky[best].x;
+    y = bestY;
+    // The new span covers [x, x + w); the spans it reaches are cut back.
+    const int end = x + w;
+    size_t j = best;
+    while (j < sky.size() && sky[j].x + sky[j].width <= end) ++j;
+    if (j < sky.size() && sky[j].x < end) {
+        sky[j].width -= end - sky[j].x;
+        sky[j].x = end;
+    }
+    sky.erase(sky.begin() + static_cast<std::ptrdiff_t>(best), sky.begin() + static_cast<std::ptrdiff_t>(j));
+    sky.insert(sky.begin() + static_cast<std::ptrdiff_t>(best), {x, bestBottom, w});
+    // Neighbours at the same height become one span.
+    for (size_t k = best > 0 ? best - 1 : 0; k + 1 < sky.size() && k <= best + 1;) {
+        if (sky[k].y == sky[k + 1].y) {
+            sky[k].width += sky[k + 1].width;
+            sky.erase(sky.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        } else {
+            ++k;
+        }
+    }
+    p.nextY = std::max(p.nextY, bestBottom);
     return true;
 }
 
@@ -134,6 +161,19 @@ void UIAtlas::WriteCoverage(const AtlasRegion& r, const uint8_t* coverage, int p
     MarkDirty(p, r);
 }
 
+int UIAtlas::TextureRowsFor(int usedRows) {
+    // Powers of two: v scaled by the page height over the stored rows is
+    // then exact, so a region samples the same texels at any size.
+    int rows = kMinTextureRows;
+    while (rows < usedRows && rows < kPageSize) rows *= 2;
+    return rows;
+}
+
+int UIAtlas::TextureRows(int page) const {
+    if (page < 0 || page >= PageCount() || !pages_[page].created) return 0;
+    return pages_[page].textureRows;
+}
+
 TextureId UIAtlas::Texture(int page) const {
     if (page < 0 || page >= PageCount()) return 0;
     return pages_[page].texture;
@@ -149,19 +189,35 @@ void UIAtlas::Flush(IDraw2D& draw) {
         }
     }
     for (Page& p : pages_) {
+        // The renderer's copy of a page stores only the rows from the top
+        // that shelves reach (rounded up), growing with them: a page made
+        // whole would be all resident there (16 MB) while most of it is
+        // still unused. Made or grown, it is clear: the rows in use are
+        // sent again.
+        bool resend = false;
         if (!p.created) {
-            // Made empty, then sent the rows in use: the renderer keeps its
-            // own copy of a page, and a page sent whole would make all of
-            // its 16 MB resident there while most of it is still unused.
-            p.texture = draw.CreateTexture(kPageSize, kPageSize, PixelFormat::RGBA8, nullptr);
+            p.textureRows = TextureRowsFor(p.nextY);
+            p.texture = draw.CreatePartialTexture(kPageSize, kPageSize, p.textureRows, PixelFormat::RGBA8);
             p.created = true;
+            resend = true;
+            if (p.texture == 0) Log::Error("UI atlas: the renderer could not create a page texture");
+        } else if (p.texture != 0 && p.nextY > p.textureRows) {
+            int rows = TextureRowsFor(p.nextY);
+            if (draw.ResizePartialTexture(p.texture, rows)) {
+                p.textureRows = rows;
+                resend = true;
+            } else {
+                Log::Error("UI atlas: the renderer could not grow a page texture");
+            }
+        }
+        if (resend) {
             p.dirtyX0 = 0;
             p.dirtyY0 = 0;
             p.dirtyX1 = p.nextY > 0 ? kPageSize : 0;
             p.dirtyY1 = std::min(p.nextY, kPageSize);
-            if (p.texture == 0) Log::Error("UI atlas: the renderer could not create a page texture");
         }
-        if (p.dirtyX1 <= p.dirtyX0 || p.texture == 0) continue;
+        p.dirtyY1 = std::min(p.dirtyY1, p.textureRows);
+        if (p.dirtyX1 <= p.dirtyX0 || p.dirtyY1 <= p.dirtyY0 || p.texture == 0) continue;
         // Whole rows, which lie one after another in the page: no copy.
         int h = p.dirtyY1 - p.dirtyY0;
         draw.UpdateTexture(p.texture, 0, p.dirtyY0, kPageSize, h,

@@ -8,9 +8,11 @@
 // flush to the renderer (creating the textures empty on first use, and
 // again if the renderer changes, then sending the rows in use). A page's
 // pixels are mapped zero memory, so the part no region has touched yet costs
-// no resident memory, here or in the renderer's copy. Regions are packed on
-// shelves with a one-pixel clear border and never move or get freed while
-// the process runs.
+// no resident memory here, and the renderer's copy stores only the rows
+// from the top that regions reach, growing with them (texture coordinates
+// stay those of the whole page). Regions are packed along a skyline (each
+// where it ends highest) with a one-pixel clear border, and never move or
+// get freed while the process runs.
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,11 @@ public:
     const uint8_t* PagePixels(int page) const { return pages_[page].pixels.get(); }
     // Renderer texture of a page (valid after Flush).
     TextureId Texture(int page) const;
+    // Rows from the top the renderer's copy of a page stores (after Flush;
+    // 0 before): a power of two covering the regions, at least
+    // kMinTextureRows.
+    int TextureRows(int page) const;
+    static constexpr int kMinTextureRows = 64;
     // Uploads dirty regions (rows top to bottom) to the renderer.
     void Flush(IDraw2D& draw);
     // A renderer going away: the next Flush uploads every page again. (A
@@ -62,21 +69,25 @@ public:
 
 private:
     UIAtlas();
-    struct Shelf {
-        int y, height, x;
+    // A stretch of the skyline: columns [x, x + width) are used down to
+    // row y (exclusive).
+    struct Span {
+        int x, y, width;
     };
     struct PixelsDeleter {
         void operator()(uint8_t* p) const;
     };
     struct Page {
         std::unique_ptr<uint8_t, PixelsDeleter> pixels;
-        std::vector<Shelf> shelves;
-        int nextY = 0;
+        std::vector<Span> skyline;  // left to right, covering the page's width
+        int nextY = 0;               // rows in use from the top
         TextureId texture = 0;
+        int textureRows = 0;  // rows the renderer's copy stores
         bool created = false;
         int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // empty when x1 <= x0
     };
     bool AllocateOn(Page& p, int w, int h, int& x, int& y);
+    static int TextureRowsFor(int usedRows);
     void MarkDirty(Page& p, const AtlasRegion& r);
     Page& AddPage();
 

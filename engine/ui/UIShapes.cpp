@@ -67,31 +67,30 @@ float Inside(float x, float y, float edge, float radius, bool sharp) {
     return std::clamp(0.5f - d, 0.0f, 1.0f);  // d: signed distance outside the edge
 }
 
-// Tiles live in one block of the atlas, packed on a skyline. A key becomes a
-// tile only once it has been asked for a few times, so the sizes a scale
-// animation passes through draw as triangles and take no room; when the
-// block is full it is emptied at the start of a frame (not more often than
-// every few seconds) and the shapes still on screen make their tiles again.
-constexpr int kBlockW = 1024, kBlockH = 512;
+// Tiles live in a few blocks of the atlas, each packed on a skyline; a
+// block is taken from the atlas only when the ones before it are full, so
+// the room tiles take there (and in the renderer's copy of the page) grows
+// with the tiles in use. A key becomes a tile only once it has been asked
+// for a few times, so the sizes a scale animation passes through draw as
+// triangles and take no room; when every block is full they are emptied at
+// the start of a frame (not more often than every few seconds) and the
+// shapes still on screen make their tiles again.
+constexpr int kBlockW = 512, kBlockH = kMaxTexels + 2 + 5;
+constexpr int kMaxBlocks = 5;
 constexpr int kHitsToMake = 3;
 constexpr int kFramesBetweenWipes = 300;
 
-struct Cache {
-    std::unordered_map<uint64_t, Tile> tiles;
-    std::unordered_map<uint64_t, int> asked;  // keys without a tile yet
-    AtlasRegion block;
+struct Block {
+    AtlasRegion region;
     struct Segment {
         int x, y, width;  // the skyline's height over [x, x + width)
     };
     std::vector<Segment> skyline;
-    bool full = false;
-    long frame = 0, lastWipe = -kFramesBetweenWipes;
 
-    // A square of `side` texels (gutter included) in the block, packed
-    // bottom-left on a skyline: tiles of every size fill it evenly.
+    // A square of `side` texels (gutter included), packed bottom-left on
+    // the skyline: tiles of every size fill it evenly.
     bool Place(int side, int& x, int& y) {
         if (side > kBlockW || side > kBlockH) return false;
-        if (!block.Valid() && !UIAtlas::I().Allocate(kBlockW, kBlockH, block)) return false;
         if (skyline.empty()) skyline.push_back({0, 0, kBlockW});
         size_t best = skyline.size();
         int bestY = kBlockH;
@@ -122,6 +121,34 @@ struct Cache {
     }
 };
 
+struct Cache {
+    std::unordered_map<uint64_t, Tile> tiles;
+    std::unordered_map<uint64_t, int> asked;  // keys without a tile yet
+    std::vector<Block> blocks;  // kept through wipes, skylines emptied
+    bool full = false;
+    long frame = 0, lastWipe = -kFramesBetweenWipes;
+
+    // A square of `side` texels in the first block with room, taking a new
+    // block from the atlas when none has; the region's texel (x, y).
+    bool Place(int side, const AtlasRegion*& block, int& x, int& y) {
+        for (Block& b : blocks)
+            if (b.Place(side, x, y)) {
+                block = &b.region;
+                return true;
+            }
+        if (static_cast<int>(blocks.size()) >= kMaxBlocks) return false;
+        Block b;
+        if (!UIAtlas::I().Allocate(kBlockW, kBlockH, b.region)) return false;
+        blocks.push_back(std::move(b));
+        if (!blocks.back().Place(side, x, y)) return false;
+        block = &blocks.back().region;
+        return true;
+    }
+    void EmptyBlocks() {
+        for (Block& b : blocks) b.skyline.clear();
+    }
+};
+
 Cache& C() {
     static Cache c;
     return c;
@@ -143,14 +170,15 @@ const Tile* Get(int radius, int width, int size) {
     if (++c.asked[key] < kHitsToMake) return nullptr;
     const int side = t.n + 2;  // a clear texel around, for filtering
     int x = 0, y = 0;
-    if (!c.Place(side, x, y)) {
+    const AtlasRegion* block = nullptr;
+    if (!c.Place(side, block, x, y)) {
         c.full = true;
         return nullptr;
     }
     c.asked.erase(key);
-    t.region = c.block;
-    t.region.x = c.block.x + x + 1;
-    t.region.y = c.block.y + y + 1;
+    t.region = *block;
+    t.region.x = block->x + x + 1;
+    t.region.y = block->y + y + 1;
     t.region.w = t.region.h = t.n;
     const float ro = radius * kStep, w = width * kStep, step = t.size / static_cast<float>(t.n - 1);
     const float ri = std::max(0.0f, ro - w);
@@ -274,7 +302,7 @@ void UIShapes::ForgetCornerTiles() {
     tiles::Cache& c = tiles::C();
     c.tiles.clear();
     c.asked.clear();
-    c.skyline.clear();
+    c.EmptyBlocks();
     c.full = false;
 }
 
@@ -283,7 +311,7 @@ void UIShapes::BeginFrame() {
     ++c.frame;
     if (!c.full || c.frame - c.lastWipe < tiles::kFramesBetweenWipes) return;
     c.tiles.clear();
-    c.skyline.clear();
+    c.EmptyBlocks();
     c.full = false;
     c.lastWipe = c.frame;
 }

@@ -332,6 +332,52 @@ TEST_F(GLRenderTest, OverlayDrawsInOrderWithClippingAndGlyphCoverage) {
     backend_->DestroyTexture(glyph);
 }
 
+TEST_F(GLRenderTest, APartialTextureDrawsItsRowsLikeTheWholeTextureBeforeAndAfterGrowing) {
+    // A 64 x 64 image of which only the top rows are stored: the same
+    // coordinates sample the same texels as from a texture holding it all.
+    constexpr int kSide = 64;
+    std::vector<uint8_t> image(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t* p = &image[(static_cast<size_t>(y) * kSide + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 4);
+            p[1] = static_cast<uint8_t>(y * 4);
+            p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
+            p[3] = 255;
+        }
+    TextureId whole = backend_->CreateTexture(kSide, kSide, PixelFormat::RGBA8, image.data());
+    TextureId part = backend_->CreatePartialTexture(kSide, kSide, 16, PixelFormat::RGBA8);
+    ASSERT_NE(whole, 0u);
+    ASSERT_NE(part, 0u);
+    EXPECT_EQ(backend_->CreatePartialTexture(kSide, kSide, kSide + 1, PixelFormat::RGBA8), 0u) << "more rows than the height";
+    backend_->UpdateTexture(part, 0, 0, kSide, 16, image.data());
+    // Rows 2..12 stretched over a 60 x 60 square, so filtering blends texels.
+    auto draw = [&](TextureId tex, float v1) {
+        DrawList2D list;
+        const float v0 = 2.0f / kSide;
+        list.vertices = {{0, 0, 0, v1, 1, 1, 1, 1}, {60, 0, 1, v1, 1, 1, 1, 1}, {60, 60, 1, v0, 1, 1, 1, 1}, {0, 60, 0, v0, 1, 1, 1, 1}};
+        list.indices = {0, 1, 2, 0, 2, 3};
+        list.commands.push_back({tex, 0, 6});
+        backend_->RenderScene(*scene, kW, kH);
+        backend_->SubmitDrawList(list);
+        backend_->FinishFrame();
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(backend_->ReadPixels(0, kH - 60, 60, 60, px));
+        return px;
+    };
+    const std::vector<uint8_t> want = draw(whole, 12.0f / kSide);
+    EXPECT_EQ(draw(part, 12.0f / kSide), want) << "16 of 64 rows stored";
+    // Grown to 32 rows: clear until the rows are sent again.
+    ASSERT_TRUE(backend_->ResizePartialTexture(part, 32));
+    EXPECT_FALSE(backend_->ResizePartialTexture(part, kSide * 2)) << "taller than the image";
+    backend_->UpdateTexture(part, 0, 0, kSide, 32, image.data());
+    EXPECT_EQ(draw(part, 12.0f / kSide), want) << "32 of 64 rows stored";
+    const std::vector<uint8_t> deeper = draw(whole, 30.0f / kSide);
+    EXPECT_EQ(draw(part, 30.0f / kSide), deeper) << "rows that came with growing";
+    backend_->DestroyTexture(whole);
+    backend_->DestroyTexture(part);
+}
+
 TEST_F(GLRenderTest, CaptureAtSuperSizeDoublesTheFrame) {
     Box({0, 0, 0}, {1, 0, 0, 1});
     Render();

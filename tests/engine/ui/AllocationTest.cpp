@@ -35,6 +35,8 @@ namespace {
 class NullDraw2D : public IDraw2D {
 public:
     TextureId CreateTexture(int, int, PixelFormat, const void*) override { return ++next; }
+    TextureId CreatePartialTexture(int, int, int, PixelFormat) override { return ++next; }
+    bool ResizePartialTexture(TextureId, int) override { return true; }
     void UpdateTexture(TextureId, int, int, int, int, const void*) override {}
     void DestroyTexture(TextureId) override {}
     void SubmitDrawList(const DrawList2D&) override {}

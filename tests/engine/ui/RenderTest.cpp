@@ -13,6 +13,7 @@
 #include "engine/ui/SoftwareDraw2D.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIShapes.h"
 #include "SamplePanel.h"
 
@@ -26,6 +27,8 @@ public:
     int creates = 0, updates = 0, submits = 0;
     size_t lastCommands = 0;
     TextureId CreateTexture(int, int, PixelFormat, const void*) override { return static_cast<TextureId>(++creates); }
+    TextureId CreatePartialTexture(int, int, int, PixelFormat) override { return static_cast<TextureId>(++creates); }
+    bool ResizePartialTexture(TextureId, int) override { return true; }
     void UpdateTexture(TextureId, int, int, int, int, const void*) override { ++updates; }
     void DestroyTexture(TextureId) override {}
     void SubmitDrawList(const DrawList2D& list) override {
@@ -426,4 +429,52 @@ TEST_F(UITest, ANewRendererAtAFreedOnesAddressGetsTheAtlasPages) {
     ASSERT_EQ(&*draw, first);
     UISystem::Render(scene, *draw, 1920, 1080);
     EXPECT_GE(draw->creates, 1);
+}
+
+TEST(UIAtlasTest, GrowingThePageTextureKeepsEarlierRegionsAndDrawsThemTheSame) {
+    // The renderer's copy of a page stores only the rows in use; when
+    // regions reach past them it is made taller and refilled.
+    UIAtlas& atlas = UIAtlas::I();
+    AtlasRegion first;
+    ASSERT_TRUE(atlas.Allocate(8, 8, first));
+    std::vector<uint8_t> px(8 * 8 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 37) % 251);
+    atlas.WriteRGBA(first, px.data(), 8 * 4);
+
+    SoftwareDraw2D draw(32, 32);
+    auto drawRegion = [&](const AtlasRegion& r) {
+        DrawList2D list;
+        const glm::vec4 uv = r.uv;
+        list.vertices = {{0, 0, uv.x, uv.w, 1, 1, 1, 1}, {16, 0, uv.z, uv.w, 1, 1, 1, 1}, {16, 16, uv.z, uv.y, 1, 1, 1, 1},
+                         {0, 16, uv.x, uv.y, 1, 1, 1, 1}};
+        list.indices = {0, 1, 2, 0, 2, 3};
+        list.commands.push_back({atlas.Texture(r.page), 0, 6});
+        draw.Clear({0, 0, 0, 1});
+        draw.SubmitDrawList(list);
+        std::vector<glm::vec4> out;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) out.push_back(draw.Pixel(x, y));
+        return out;
+    };
+    atlas.Flush(draw);
+    const int rows = atlas.TextureRows(first.page);
+    EXPECT_EQ(draw.TextureRows(atlas.Texture(first.page)), rows);
+    EXPECT_LT(rows, UIAtlas::kPageSize) << "a page in use from the top stores only those rows";
+    const std::vector<glm::vec4> before = drawRegion(first);
+
+    // Wide regions until the same page needs more rows.
+    AtlasRegion late;
+    std::vector<uint8_t> fill(1000 * 60 * 4, 200);
+    for (size_t i = 3; i < fill.size(); i += 4) fill[i] = 255;
+    for (int i = 0; i < 200 && atlas.TextureRows(first.page) == rows; ++i) {
+        ASSERT_TRUE(atlas.Allocate(1000, 60, late));
+        atlas.WriteRGBA(late, fill.data(), 1000 * 4);
+        atlas.Flush(draw);
+    }
+    ASSERT_EQ(late.page, first.page) << "the page grew before it was full";
+    ASSERT_GT(atlas.TextureRows(first.page), rows);
+    EXPECT_EQ(draw.TextureRows(atlas.Texture(first.page)), atlas.TextureRows(first.page));
+    EXPECT_EQ(drawRegion(first), before) << "an early region after the page texture grew";
+    const std::vector<glm::vec4> lateDrawn = drawRegion(late);
+    EXPECT_NEAR(lateDrawn[8 * 16 + 8].x, 200 / 255.0f, 1e-3f) << "a region in the new rows";
 }
