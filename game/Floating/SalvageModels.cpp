@@ -155,7 +155,10 @@ float SalvageModels::RadiusFor(const FloatingItemDefinition& d) {
 }
 
 const engine::Template* SalvageModels::For(const FloatingItemDefinition& d) {
-    static std::map<std::string, std::unique_ptr<engine::Template>> made;
+    // Kept to the end of the process (never destroyed): a mesh going away
+    // at exit would report itself to the renderer's release list, which may
+    // already be gone.
+    static auto& made = *new std::map<std::string, std::unique_ptr<engine::Template>>();
     auto found = made.find(d.id);
     if (found != made.end()) return found->second.get();
 
