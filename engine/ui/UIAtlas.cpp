@@ -45,47 +45,10 @@ UIAtlas::Page& UIAtlas::AddPage() {
 }
 
 bool UIAtlas::AllocateOn(Page& p, int w, int h, int& x, int& y) {
-    // Skyline packing: the region goes where its bottom ends highest up
-    // (then leftmost), resting on whatever is already below that spot. A
-    // page fills from the top with few gaps, so the renderer's copy, which
-    // stores only the rows in use, stays small.
-    std::vector<Span>& sky = p.skyline;
-    if (sky.empty()) sky.push_back({0, 0, kPageSize});
-    size_t best = sky.size();
-    int bestY = 0, bestBottom = kPageSize + 1;
-    for (size_t i = 0; i < sky.size(); ++i) {
-        if (sky[i].x + w > kPageSize) break;
-        int top = 0;
-        for (size_t j = i; j < sky.size() && sky[j].x < sky[i].x + w; ++j) top = std::max(top, sky[j].y);
-        if (top + h <= kPageSize && top + h < bestBottom) {
-            best = i;
-            bestY = top;
-            bestBottom = top + h;
-        }
-    }
-    if (best == sky.size()) return false;
-    x = sky[best].x;
-    y = bestY;
-    // The new span covers [x, x + w); the spans it reaches are cut back.
-    const int end = x + w;
-    size_t j = best;
-    while (j < sky.size() && sky[j].x + sky[j].width <= end) ++j;
-    if (j < sky.size() && sky[j].x < end) {
-        sky[j].width -= end - sky[j].x;
-        sky[j].x = end;
-    }
-    sky.erase(sky.begin() + static_cast<std::ptrdiff_t>(best), sky.begin() + static_cast<std::ptrdiff_t>(j));
-    sky.insert(sky.begin() + static_cast<std::ptrdiff_t>(best), {x, bestBottom, w});
-    // Neighbours at the same height become one span.
-    for (size_t k = best > 0 ? best - 1 : 0; k + 1 < sky.size() && k <= best + 1;) {
-        if (sky[k].y == sky[k + 1].y) {
-            sky[k].width += sky[k + 1].width;
-            sky.erase(sky.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-        } else {
-            ++k;
-        }
-    }
-    p.nextY = std::max(p.nextY, bestBottom);
+    // A skyline fills the page from the top with few gaps, so the
+    // renderer's copy, which stores only the rows in use, stays small.
+    if (!p.packer.Place(w, h, x, y)) return false;
+    p.nextY = std::max(p.nextY, y + h);
     return true;
 }
 

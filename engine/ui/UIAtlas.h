@@ -22,6 +22,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/SkylinePacker.h"
 
 namespace engine {
 
@@ -69,17 +70,12 @@ public:
 
 private:
     UIAtlas();
-    // A stretch of the skyline: columns [x, x + width) are used down to
-    // row y (exclusive).
-    struct Span {
-        int x, y, width;
-    };
     struct PixelsDeleter {
         void operator()(uint8_t* p) const;
     };
     struct Page {
         std::unique_ptr<uint8_t, PixelsDeleter> pixels;
-        std::vector<Span> skyline;  // left to right, covering the page's width
+        SkylinePacker packer{kPageSize, kPageSize};
         int nextY = 0;               // rows in use from the top
         TextureId texture = 0;
         int textureRows = 0;  // rows the renderer's copy stores

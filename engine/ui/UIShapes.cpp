@@ -1,5 +1,7 @@
 #include "engine/ui/UIShapes.h"
 
+#include "engine/ui/SkylinePacker.h"
+
 #include <glm/glm.hpp>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/SkylinePacker.h"
 #include "engine/ui/UIAtlas.h"
 
 namespace engine {
@@ -82,49 +85,14 @@ constexpr int kFramesBetweenWipes = 300;
 
 struct Block {
     AtlasRegion region;
-    struct Segment {
-        int x, y, width;  // the skyline's height over [x, x + width)
-    };
-    std::vector<Segment> skyline;
-
-    // A square of `side` texels (gutter included), packed bottom-left on
-    // the skyline: tiles of every size fill it evenly.
-    bool Place(int side, int& x, int& y) {
-        if (side > kBlockW || side > kBlockH) return false;
-        if (skyline.empty()) skyline.push_back({0, 0, kBlockW});
-        size_t best = skyline.size();
-        int bestY = kBlockH;
-        for (size_t i = 0; i < skyline.size(); ++i) {
-            if (skyline[i].x + side > kBlockW) break;
-            int top = 0, covered = 0;
-            for (size_t j = i; j < skyline.size() && covered < side; ++j) {
-                top = std::max(top, skyline[j].y);
-                covered = skyline[j].x + skyline[j].width - skyline[i].x;
-            }
-            if (top + side <= kBlockH && top < bestY) best = i, bestY = top;
-        }
-        if (best == skyline.size()) return false;
-        x = skyline[best].x;
-        y = bestY;
-        // The new step replaces what it covers; a segment it half covers
-        // keeps its right part.
-        const int end = x + side;
-        size_t j = best;
-        while (j < skyline.size() && skyline[j].x + skyline[j].width <= end) ++j;
-        if (j < skyline.size() && skyline[j].x < end) {
-            skyline[j].width -= end - skyline[j].x;
-            skyline[j].x = end;
-        }
-        skyline.erase(skyline.begin() + static_cast<std::ptrdiff_t>(best), skyline.begin() + static_cast<std::ptrdiff_t>(j));
-        skyline.insert(skyline.begin() + static_cast<std::ptrdiff_t>(best), {x, y + side, side});
-        return true;
-    }
+    // Squares of every size packed on a skyline fill a block evenly.
+    SkylinePacker packer{kBlockW, kBlockH};
 };
 
 struct Cache {
     std::unordered_map<uint64_t, Tile> tiles;
     std::unordered_map<uint64_t, int> asked;  // keys without a tile yet
-    std::vector<Block> blocks;  // kept through wipes, skylines emptied
+    std::vector<Block> blocks;  // kept through wipes, packers emptied
     bool full = false;
     long frame = 0, lastWipe = -kFramesBetweenWipes;
 
@@ -132,7 +100,7 @@ struct Cache {
     // block from the atlas when none has; the region's texel (x, y).
     bool Place(int side, const AtlasRegion*& block, int& x, int& y) {
         for (Block& b : blocks)
-            if (b.Place(side, x, y)) {
+            if (b.packer.Place(side, side, x, y)) {
                 block = &b.region;
                 return true;
             }
@@ -140,12 +108,12 @@ struct Cache {
         Block b;
         if (!UIAtlas::I().Allocate(kBlockW, kBlockH, b.region)) return false;
         blocks.push_back(std::move(b));
-        if (!blocks.back().Place(side, x, y)) return false;
+        if (!blocks.back().packer.Place(side, side, x, y)) return false;
         block = &blocks.back().region;
         return true;
     }
     void EmptyBlocks() {
-        for (Block& b : blocks) b.skyline.clear();
+        for (Block& b : blocks) b.packer.Clear();
     }
 };
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/ui/SkylinePacker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -477,4 +478,39 @@ TEST(UIAtlasTest, GrowingThePageTextureKeepsEarlierRegionsAndDrawsThemTheSame) {
     EXPECT_EQ(drawRegion(first), before) << "an early region after the page texture grew";
     const std::vector<glm::vec4> lateDrawn = drawRegion(late);
     EXPECT_NEAR(lateDrawn[8 * 16 + 8].x, 200 / 255.0f, 1e-3f) << "a region in the new rows";
+}
+
+// The packer shared by the atlas's pages and the corner-tile blocks: what it
+// places stays inside the bin and never overlaps, it refuses what cannot
+// fit, and Clear makes the whole bin free again.
+TEST(SkylinePacker, PlacesWithoutOverlapUntilFullAndClearFreesAll) {
+    engine::SkylinePacker packer(64, 32);
+    struct Rect {
+        int x, y, w, h;
+    };
+    std::vector<Rect> placed;
+    const int sizes[][2] = {{20, 10}, {30, 6}, {14, 14}, {64, 4}, {9, 20}, {40, 9}, {25, 25}};
+    for (int round = 0; round < 3; ++round)
+        for (const auto& s : sizes) {
+            int x = -1, y = -1;
+            if (!packer.Place(s[0], s[1], x, y)) continue;
+            const Rect r{x, y, s[0], s[1]};
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.w, 64);
+            EXPECT_LE(r.y + r.h, 32);
+            for (const Rect& o : placed)
+                EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h)
+                    << "(" << r.x << ", " << r.y << ") overlaps (" << o.x << ", " << o.y << ")";
+            placed.push_back(r);
+        }
+    EXPECT_GT(placed.size(), 4u);
+    int x = 0, y = 0;
+    EXPECT_FALSE(packer.Place(65, 1, x, y));
+    EXPECT_FALSE(packer.Place(1, 33, x, y));
+    EXPECT_FALSE(packer.Place(0, 5, x, y));
+    packer.Clear();
+    ASSERT_TRUE(packer.Place(64, 32, x, y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
 }
