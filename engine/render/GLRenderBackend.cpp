@@ -279,7 +279,7 @@ struct GLRenderBackend::Impl {
     struct PostState {
         int w = 0, h = 0, sw = 1, sh = 1;
         glm::vec2 nearFar{0.1f, 100.0f};
-        bool post = false, occlusion = false, depthOfField = false;
+        bool occlusion = false, depthOfField = false;
         float underwater = 0, focus = 0, range = 0, time = 0, vignette = 0;
         glm::vec3 vignetteColor{0.0f};
     } postState;
@@ -953,7 +953,6 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     ps.sw = sw;
     ps.sh = sh;
     ps.nearFar = glm::vec2(cam.nearClip, cam.farClip);
-    ps.post = post;
     ps.occlusion = post && q.ambientOcclusion;
     ps.depthOfField = post && q.depthOfField;
     ps.underwater = post ? Clamp01(q.underwaterWeight) : 0.0f;

@@ -17,38 +17,31 @@ const engine::MeshPtr& UnitBox() {
     return m;
 }
 
+// A unit box with only the faces whose normal passes `keep`.
+engine::MeshPtr BoxFaces(bool (*keep)(const glm::vec3& normal)) {
+    engine::MeshPtr box = engine::MeshBuilder::Box(glm::vec3(1.0f));
+    std::vector<uint32_t> kept;
+    for (size_t i = 0; i + 2 < box->indices.size(); i += 3) {
+        const glm::vec3 a = box->positions[box->indices[i]], b = box->positions[box->indices[i + 1]],
+                        c = box->positions[box->indices[i + 2]];
+        if (keep(glm::normalize(glm::cross(b - a, c - a))))
+            kept.insert(kept.end(), {box->indices[i], box->indices[i + 1], box->indices[i + 2]});
+    }
+    box->indices = std::move(kept);
+    box->MarkChanged();
+    return box;
+}
+
+// The sides alone, for posts whose ends are buried.
 const engine::MeshPtr& UnitOpenBox() {
-    static const engine::MeshPtr& m = *new engine::MeshPtr([] {
-        engine::MeshPtr box = engine::MeshBuilder::Box(glm::vec3(1.0f));
-        std::vector<uint32_t> sides;
-        for (size_t i = 0; i + 2 < box->indices.size(); i += 3) {
-            const glm::vec3 a = box->positions[box->indices[i]], b = box->positions[box->indices[i + 1]],
-                            c = box->positions[box->indices[i + 2]];
-            if (std::abs(glm::normalize(glm::cross(b - a, c - a)).y) < 0.5f)
-                sides.insert(sides.end(), {box->indices[i], box->indices[i + 1], box->indices[i + 2]});
-        }
-        box->indices = std::move(sides);
-        box->MarkChanged();
-        return box;
-    }());
+    static const engine::MeshPtr& m =
+        *new engine::MeshPtr(BoxFaces([](const glm::vec3& n) { return std::abs(n.y) < 0.5f; }));
     return m;
 }
 
-// The top face of a unit box, for a layer laid flush on something as wide.
+// The top face alone, for a layer laid flush on something as wide.
 const engine::MeshPtr& UnitTop() {
-    static const engine::MeshPtr& m = *new engine::MeshPtr([] {
-        engine::MeshPtr box = engine::MeshBuilder::Box(glm::vec3(1.0f));
-        std::vector<uint32_t> top;
-        for (size_t i = 0; i + 2 < box->indices.size(); i += 3) {
-            const glm::vec3 a = box->positions[box->indices[i]], b = box->positions[box->indices[i + 1]],
-                            c = box->positions[box->indices[i + 2]];
-            if (glm::normalize(glm::cross(b - a, c - a)).y > 0.5f)
-                top.insert(top.end(), {box->indices[i], box->indices[i + 1], box->indices[i + 2]});
-        }
-        box->indices = std::move(top);
-        box->MarkChanged();
-        return box;
-    }());
+    static const engine::MeshPtr& m = *new engine::MeshPtr(BoxFaces([](const glm::vec3& n) { return n.y > 0.5f; }));
     return m;
 }
 
