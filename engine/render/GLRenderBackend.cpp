@@ -252,6 +252,20 @@ struct GLRenderBackend::Impl {
     GLuint whiteTex = 0;
 
     Target scene, resolve, depthCopy, frameTex, shadowMap;
+    // Without multisampling the opaque pass also writes its distances into
+    // one of two half-float textures (the lit program's second output),
+    // taking turns: the sea reads last frame's through last frame's view
+    // (WaterPrevDepth) instead of a copy of this frame's depth, which waits
+    // for the opaque pass to be drawn to the end (on a software rasteriser
+    // the main thread stands idle meanwhile). With no last frame to read
+    // (the first, or new targets) it reads this frame's and waits.
+    // opaqueFbo[i] is resolve's colour and depth plus opaqueDepth[i].
+    GLuint opaqueDepth[2] = {}, opaqueFbo[2] = {};
+    int lastOpaqueDepth = -1;  // the one last frame wrote, -1: none
+    glm::mat4 lastViewProj{1.0f};
+    glm::vec2 lastNearFar{0.0f};
+    void ReleaseOpaqueDepth();
+    void MakeOpaqueDepth(int w, int h);
     // Where this frame's picture goes: the window's framebuffer itself when
     // its size is known to match (no copy at the end of the frame), else
     // frameTex. A view: never released.
@@ -327,6 +341,7 @@ GLRenderBackend::~GLRenderBackend() {
         if (t) glDeleteTextures(1, &t);
     for (Target* t : {&d.scene, &d.resolve, &d.depthCopy, &d.frameTex, &d.shadowMap})
         if (t->fbo) t->Release();
+    d.ReleaseOpaqueDepth();
     for (Variants* v : {&d.lit, &d.water, &d.post}) v->Release();
     for (Program* p : {&d.shadow, &d.sky, &d.color, &d.overlayProg})
         if (p->id) glDeleteProgram(p->id);
@@ -651,14 +666,50 @@ const GLRenderBackend::Impl::WaterMesh& GLRenderBackend::Impl::WaterMeshFor(int 
     return waterMeshes.back();
 }
 
+void GLRenderBackend::Impl::ReleaseOpaqueDepth() {
+    for (int i = 0; i < 2; ++i) {
+        if (opaqueFbo[i]) glDeleteFramebuffers(1, &opaqueFbo[i]);
+        if (opaqueDepth[i]) glDeleteTextures(1, &opaqueDepth[i]);
+        opaqueFbo[i] = opaqueDepth[i] = 0;
+    }
+    lastOpaqueDepth = -1;
+}
+
+void GLRenderBackend::Impl::MakeOpaqueDepth(int w, int h) {
+    ReleaseOpaqueDepth();
+    for (int i = 0; i < 2; ++i) {
+        opaqueDepth[i] = MakeTex(GL_R16F, w, h, GL_RED, GL_HALF_FLOAT, GL_NEAREST);
+        glGenFramebuffers(1, &opaqueFbo[i]);
+        glBindFramebuffer(GL_FRAMEBUFFER, opaqueFbo[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolve.color, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, opaqueDepth[i], 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, resolve.depth, 0);
+        const GLenum bufs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, bufs);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // The sea then copies this frame's depth as it would with multisampling.
+            Log::Warning("render target with the opaque depth incomplete; the sea copies the depth instead");
+            ReleaseOpaqueDepth();
+            return;
+        }
+    }
+}
+
 void GLRenderBackend::Impl::EnsureTargets(int sw, int sh, int samples, int w, int h, int shadowSize, bool shadows) {
     if (samples > 1) {
         if (scene.w != sw || scene.h != sh || scene.samples != samples) MakeTarget(scene, sw, sh, samples, true, true);
     } else if (scene.fbo) {
         scene.Release();
     }
-    if (resolve.w != sw || resolve.h != sh) MakeTarget(resolve, sw, sh, 1, true, true);
-    if (depthCopy.w != sw || depthCopy.h != sh) MakeTarget(depthCopy, sw, sh, 1, false, true);
+    if (resolve.w != sw || resolve.h != sh) {
+        MakeTarget(resolve, sw, sh, 1, true, true);
+        ReleaseOpaqueDepth();
+    }
+    if (samples > 1) {
+        ReleaseOpaqueDepth();
+    } else if (!opaqueFbo[0]) {
+        MakeOpaqueDepth(sw, sh);
+    }
     frameOnOutput = drawToOutput && outputW == w && outputH == h;
     if (frameOnOutput) {
         frame = Target{};
@@ -721,6 +772,7 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         glClear(GL_COLOR_BUFFER_BIT);
         postPending = false;
         haveFrame = true;
+        lastOpaqueDepth = -1;
         return;
     }
     const Camera& cam = *list.camera;
@@ -785,10 +837,18 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
 
     // Scene pass.
     Target& target = samples > 1 ? scene : resolve;
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    const glm::vec2 nearFar(cam.nearClip, cam.farClip);
+    const int writeDepth = opaqueFbo[0] ? (lastOpaqueDepth == 0 ? 1 : 0) : -1;
+    const int readDepth = opaqueFbo[0] && nearFar == lastNearFar ? lastOpaqueDepth : -1;
+    glBindFramebuffer(GL_FRAMEBUFFER, writeDepth >= 0 ? opaqueFbo[writeDepth] : target.fbo);
     glViewport(0, 0, sw, sh);
     glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (writeDepth >= 0) {
+        // As far as the view sees (within what a half float holds).
+        const float nothing[4] = {std::min(cam.farClip, 65504.0f), 0.0f, 0.0f, 0.0f};
+        glClearBufferfv(GL_COLOR, 1, nothing);
+    }
 
     const bool causticsOn = ShaderGlobals::GetFloat(idCaustic) > 0.001f;
     const bool shadowsOn = list.shadows && shadowMap.depth;
@@ -799,24 +859,41 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     for (Program* p : {&lit, &matte}) {
         glUseProgram(p->id);
         p->M4("uViewProj", list.viewProjection);
+        p->V2("uNearFar", nearFar);
         SetLighting(*p, list);
     }
     DrawBatches(lit, list.opaque, list.opaqueBatches, 0, true, &matte);
     glUseProgram(lit.id);
+    if (writeDepth >= 0) {
+        // The rest draws without the depth output (the sea and what is
+        // drawn after it are not the opaque scene). The switch hands the
+        // opaque pass to the rasteriser, which draws it while the sea is
+        // set up.
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        lastOpaqueDepth = writeDepth;
+    }
 
     // The sea reads the opaque depth for its depth tint and contact foam.
     if (list.ocean && !list.oceanPatches.empty()) {
         const OceanSurface& oc = *list.ocean;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy.fbo);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        // The opaque distances: last frame's when there are (the same
+        // targets), else this frame's; with multisampling a copy of the depth.
+        const bool distances = writeDepth >= 0;
+        const int depthFrom = readDepth >= 0 ? readDepth : writeDepth;
+        if (!distances) {
+            if (depthCopy.w != sw || depthCopy.h != sh) MakeTarget(depthCopy, sw, sh, 1, false, true);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy.fbo);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        }
         // The underside only when the eye can be below the highest crest.
         const float crest = 0.5f * std::max(ShaderGlobals::GetFloat(idScale), 1.0f) + 0.5f;
         const bool underside = list.basis.position.y < oc.SurfaceHeight() + crest;
         Program& water = this->water.Get((shadowsOn ? GLShaderSources::WaterShadows : 0u) |
                                          (underside ? GLShaderSources::WaterUnderside : 0u) |
-                                         (debugWaterHeight ? GLShaderSources::WaterDebugHeight : 0u));
+                                         (debugWaterHeight ? GLShaderSources::WaterDebugHeight : 0u) |
+                                         (distances ? GLShaderSources::WaterPrevDepth : 0u));
         // Patches grouped by grid density, one instanced draw per group.
         patchOrder.assign(list.oceanPatches.begin(), list.oceanPatches.end());
         std::stable_sort(patchOrder.begin(), patchOrder.end(), [](const OceanPatch& a, const OceanPatch& b) { return a.quads > b.quads; });
@@ -844,8 +921,9 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         water.V2("uViewport", glm::vec2(static_cast<float>(sw), static_cast<float>(sh)));
         water.V2("uNearFar", glm::vec2(cam.nearClip, cam.farClip));
         glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, depthCopy.depth);
+        glBindTexture(GL_TEXTURE_2D, distances ? opaqueDepth[depthFrom] : depthCopy.depth);
         water.I("uSceneDepth", 3);
+        if (distances) water.M4("uPrevViewProj", readDepth >= 0 ? lastViewProj : list.viewProjection);
         glActiveTexture(GL_TEXTURE4);
         glBindTexture(GL_TEXTURE_2D, noiseTex);
         water.I("uNoise", 4);
@@ -862,6 +940,11 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
             first = end;
         }
         glEnable(GL_CULL_FACE);
+    }
+
+    if (writeDepth >= 0) {
+        lastViewProj = list.viewProjection;
+        lastNearFar = nearFar;
     }
 
     // The sky behind everything opaque: at the far plane, depth-tested, so

@@ -134,8 +134,15 @@ uniform sampler2D uTex;
 uniform int uUseTex;
 uniform int uUnlit;
 uniform int uReceiveShadows;
-out vec4 fragColor;
+uniform vec2 uNearFar;
+layout(location = 0) out vec4 fragColor;
+// The opaque pass keeps its distance along the view axis here for the sea
+// (half floats: a centimetre or two at the raft's distance); other passes
+// draw without a second buffer, which drops it.
+layout(location = 1) out float fragDistance;
 void main() {
+    float z = gl_FragCoord.z * 2.0 - 1.0;
+    fragDistance = 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
     vec4 base = uMatColor * vColor;
 #ifndef MATTE
     if (uUseTex != 0) base *= texture(uTex, vUV);
@@ -215,7 +222,8 @@ uniform float uTintRange;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSunColor;
-uniform sampler2D uSceneDepth;
+uniform sampler2D uSceneDepth;   // the opaque scene: window depth, or distance (PREV_DEPTH)
+uniform mat4 uPrevViewProj;      // the view that distance was drawn from (PREV_DEPTH)
 uniform float uSurfaceY;
 uniform vec2 uViewport;
 uniform vec2 uNearFar;
@@ -248,10 +256,27 @@ void main() {
     vec2 ripple = noisePair(rp) - 0.5;
     n = normalize(n + vec3(ripple.x, 0.0, ripple.y) * 0.22);
     vec3 v = normalize(uCamPos - vWorld);
+#ifdef PREV_DEPTH
+    // The opaque scene's distances as the view of uPrevViewProj saw them
+    // (last frame's, or this frame's on a first frame): the water between
+    // this point and what lies behind it there. Where that view did not see
+    // the point (outside it, or behind something that has moved out of the
+    // way since) the sea reads deep: a ring of contact foam a frame late
+    // rather than a wedge of foam where the view opened up.
+    vec4 pc = uPrevViewProj * vec4(vWorld, 1.0);
+    vec3 pn = pc.xyz / max(pc.w, 1e-5) * 0.5 + 0.5;
+    ivec2 texel = clamp(ivec2(pn.xy * uViewport), ivec2(0), ivec2(uViewport) - 1);
+    float sceneLin = texelFetch(uSceneDepth, texel, 0).r;
+    float fragLin = linearDepth(pn.z);
+    bool seen = pc.w > 0.0 && pn.x >= 0.0 && pn.x < 1.0 && pn.y >= 0.0 && pn.y < 1.0 &&
+                sceneLin > fragLin - 0.05 - 0.002 * fragLin;  // the half floats' step, with room
+    float thickness = seen ? max(sceneLin - fragLin, 0.0) * max(v.y, 0.15) : 1000.0;
+#else
     float fragLin = linearDepth(gl_FragCoord.z);
     // The copy has the viewport's size: this pixel's own texel.
     float sceneLin = linearDepth(texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r);
     float thickness = max(sceneLin - fragLin, 0.0) * max(v.y, 0.15);
+#endif
     // Seen from below (the eye under the surface). Not gl_FrontFacing: the
     // skirts hide level seams and must shade like the surface above them.
 #ifdef UNDERSIDE
@@ -568,7 +593,7 @@ GLShaderSource GLShaderSources::Lit(unsigned features) {
 }
 GLShaderSource GLShaderSources::Shadow() { return {std::string(kHeader) + kShadowVS, std::string(kHeader) + kShadowFS}; }
 GLShaderSource GLShaderSources::Water(unsigned features) {
-    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "UNDERSIDE", "DEBUG_HEIGHT"});
+    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "UNDERSIDE", "DEBUG_HEIGHT", "PREV_DEPTH"});
     return {std::string(kHeader) + kCommon + WaveFunctions() + kWaterVS, head + kCommon + WaveFunctions() + kWaterFS};
 }
 GLShaderSource GLShaderSources::Sky() {

@@ -26,7 +26,11 @@ public:
     // it leaves out the texture lookup and the highlight, which a software
     // rasteriser would otherwise pay for on every pixel even when unused.
     enum LitFeature : unsigned { LitShadows = 1, LitCaustics = 2, LitLean = 4, LitMatte = 8 };
-    enum WaterFeature : unsigned { WaterShadows = 1, WaterUnderside = 2, WaterDebugHeight = 4 };
+    // WaterPrevDepth reads the opaque scene's distances the lit program
+    // wrote beside its colour (its second output) last frame, through last
+    // frame's view, instead of a copy of this frame's depth: reading this
+    // frame's would wait for its opaque pass to finish drawing.
+    enum WaterFeature : unsigned { WaterShadows = 1, WaterUnderside = 2, WaterDebugHeight = 4, WaterPrevDepth = 8 };
     // PostVignette darkens the view's edges towards "_EdgeVignetteColor" by
     // the global "_EdgeVignette" (0..1), under the interface.
     enum PostFeature : unsigned { PostOcclusion = 1, PostDepthOfField = 2, PostUnderwater = 4, PostLean = 8, PostVignette = 16 };

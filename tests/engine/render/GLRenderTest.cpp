@@ -461,6 +461,71 @@ TEST_F(GLRenderTest, FrameDrawnStraightIntoTheOutputIsTheSamePicture) {
     EXPECT_EQ(frame(kW / 2, kH / 2).size(), static_cast<size_t>(kW / 2 * kH / 2 * 4));
 }
 
+// The sea's depth tint and contact foam read the opaque scene's distances
+// from the frame before, through that frame's view. After the camera moves,
+// the frame matches one drawn from this frame's own distances (read through
+// this frame's view instead, the shallows land where the camera was: about
+// 0.14 here), and water that the last view saw only behind a post reads deep
+// rather than as foam (about 0.8 as foam). Both differ from the sea alone:
+// the read matters.
+TEST_F(GLRenderTest, SeaReadsLastFramesDistancesThroughLastFramesView) {
+    struct Case {
+        const char* name;
+        glm::vec3 at, scale;
+        glm::vec3 from, fromAngles, to, toAngles;
+        double most, least;  // moved vs own at most, own vs the sea alone at least
+    };
+    const Case cases[] = {
+        {"a shoal under the surface", {-1.0f, -0.7f, 1.0f}, {3.0f, 0.6f, 3.0f},
+         {0, 5, -7}, {35, 0, 0}, {1.5f, 4.5f, -6.5f}, {33, -5, 0}, 0.07, 0.12},
+        {"a post through it, looked round", {0, 0, 0}, {1.5f, 4.5f, 1.5f},
+         {0, 5, -7}, {35, 0, 0}, {2.5f, 4, -6}, {32, -18, 0}, 0.2, 2.0},
+    };
+    auto frame = [&](int w, int h) {
+        backend_->RenderScene(*scene, w, h);
+        backend_->FinishFrame();
+    };
+    auto picture = [&] {
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(backend_->ReadPixels(0, 0, kW, kH, px));
+        return px;
+    };
+    // Mean difference over the colour channels, in 0..255.
+    auto diff = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        if (a.size() != b.size() || a.empty()) return 255.0;
+        double sum = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (i % 4 != 3) sum += std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+        return sum / (static_cast<double>(a.size()) * 0.75);
+    };
+    const float waveScale = ShaderGlobals::GetFloat("_WaveScale");
+    ShaderGlobals::SetFloat("_WaveScale", 0.0f);  // a flat sea: nothing moves but the camera
+    GameObject* sunObj = scene->CreateObject("Sun");
+    sunObj->AddComponent<Light>()->shadows = false;
+    sunObj->transform().SetRotation(Euler(60, 30, 0));
+    scene->CreateObject("Sea")->AddComponent<OceanSurface>()->levels = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* thing = Box(c.at, {0.9f, 0.6f, 0.4f, 1}, false, 1.0f);
+        thing->transform().SetLocalScale(c.scale);
+        camObj->transform().SetPositionAndRotation(c.from, Euler(c.fromAngles.x, c.fromAngles.y, c.fromAngles.z));
+        frame(kW, kH);
+        camObj->transform().SetPositionAndRotation(c.to, Euler(c.toAngles.x, c.toAngles.y, c.toAngles.z));
+        frame(kW, kH);  // reads the distances drawn from `from`
+        const std::vector<uint8_t> moved = picture();
+        frame(kW / 2, kH / 2);  // new targets: the next frame has no frame before
+        frame(kW, kH);          // reads its own distances
+        const std::vector<uint8_t> own = picture();
+        thing->SetActive(false);
+        frame(kW, kH);
+        frame(kW, kH);
+        const std::vector<uint8_t> alone = picture();
+        EXPECT_LT(diff(moved, own), c.most);
+        EXPECT_GT(diff(own, alone), c.least);
+    }
+    ShaderGlobals::SetFloat("_WaveScale", waveScale);
+}
+
 TEST_F(GLRenderTest, ShadowDarkensTheGroundUnderABox) {
     GameObject* sunObj = scene->CreateObject("Sun");
     Light* sun = sunObj->AddComponent<Light>();
