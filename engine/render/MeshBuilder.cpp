@@ -1,11 +1,9 @@
 #include "engine/render/MeshBuilder.h"
 
-#include <unordered_map>
-
-#include <cstring>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -224,25 +222,29 @@ MeshPtr MeshBuilder::Flatten(const Mesh& src) {
         glm::ivec3 n;
         glm::vec4 c;
         glm::vec2 uv;
-        bool operator==(const Key& o) const { return p == o.p && n == o.n && c == o.c && uv == o.uv; }
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            auto mix = [](size_t h, float v) {
-                uint32_t bits;
-                std::memcpy(&bits, &v, sizeof bits);
-                return (h ^ bits) * 1099511628211ull;
-            };
-            size_t h = 1469598103934665603ull;
-            for (int i = 0; i < 3; ++i) h = mix(h, k.p[i]);
-            for (int i = 0; i < 3; ++i) h = (h ^ static_cast<uint32_t>(k.n[i])) * 1099511628211ull;
-            for (int i = 0; i < 4; ++i) h = mix(h, k.c[i]);
-            for (int i = 0; i < 2; ++i) h = mix(h, k.uv[i]);
-            return h;
-        }
+    auto hashOf = [](const Key& k) {
+        auto mix = [](uint64_t h, uint32_t bits) { return (h ^ bits) * 1099511628211ull; };
+        auto bitsOf = [](float v) {
+            uint32_t b;
+            std::memcpy(&b, &v, sizeof b);
+            return b;
+        };
+        uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < 3; ++i) h = mix(h, bitsOf(k.p[i]));
+        for (int i = 0; i < 3; ++i) h = mix(h, static_cast<uint32_t>(k.n[i]));
+        for (int i = 0; i < 4; ++i) h = mix(h, bitsOf(k.c[i]));
+        for (int i = 0; i < 2; ++i) h = mix(h, bitsOf(k.uv[i]));
+        return h ^ (h >> 29);
     };
-    std::unordered_map<Key, uint32_t, KeyHash> seen;
-    seen.reserve(src.indices.size());
+    // An open-addressed table of vertex numbers + 1 (0: empty), at least
+    // twice the corners: building a model's meshes at start-up made one
+    // allocation per corner with a node-based map.
+    size_t slots = 16;
+    while (slots < src.indices.size() * 2) slots <<= 1;
+    std::vector<uint32_t> table(slots, 0u);
+    std::vector<glm::ivec3> normalKeys;  // per vertex made, to compare keys
+    m->indices.reserve(src.indices.size());
     for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
         uint32_t id[3] = {src.indices[i], src.indices[i + 1], src.indices[i + 2]};
         if (id[0] >= src.positions.size() || id[1] >= src.positions.size() || id[2] >= src.positions.size()) continue;
@@ -252,16 +254,28 @@ MeshPtr MeshBuilder::Flatten(const Mesh& src) {
         n /= len;
         const glm::ivec3 nq(glm::round(n * 10000.0f));
         for (uint32_t k : id) {
-            Key key{src.positions[k], nq, k < src.colors.size() ? src.colors[k] : glm::vec4(1.0f),
-                    k < src.uvs.size() ? src.uvs[k] : glm::vec2(0.0f)};
-            auto [it, fresh] = seen.try_emplace(key, static_cast<uint32_t>(m->positions.size()));
-            if (fresh) {
+            const Key key{src.positions[k], nq, k < src.colors.size() ? src.colors[k] : glm::vec4(1.0f),
+                          k < src.uvs.size() ? src.uvs[k] : glm::vec2(0.0f)};
+            size_t slot = static_cast<size_t>(hashOf(key)) & (slots - 1);
+            uint32_t found = 0;
+            while (uint32_t v = table[slot]) {
+                const uint32_t at = v - 1;
+                if (m->positions[at] == key.p && normalKeys[at] == key.n && m->colors[at] == key.c && m->uvs[at] == key.uv) {
+                    found = v;
+                    break;
+                }
+                slot = (slot + 1) & (slots - 1);
+            }
+            if (!found) {
+                found = static_cast<uint32_t>(m->positions.size()) + 1;
+                table[slot] = found;
                 m->positions.push_back(key.p);
                 m->normals.push_back(n);
                 m->colors.push_back(key.c);
                 m->uvs.push_back(key.uv);
+                normalKeys.push_back(key.n);
             }
-            m->indices.push_back(it->second);
+            m->indices.push_back(found - 1);
         }
     }
     // Flattened meshes are kept for the whole run (models, scenery): not
