@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -20,9 +19,9 @@ constexpr int kSize = 96;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Coverage of a shape given as an inside test over [-1, 1]² (y up), with
-// 4 × 4 supersampling so edges come out smooth.
-using Inside = std::function<bool(float x, float y)>;
-
+// 4 × 4 supersampling so edges come out smooth. The test is a template
+// argument: it runs 16 times a pixel, while the game starts.
+template <class Inside>
 void Paint(const char* name, const Inside& inside) {
     if (engine::Sprites::Get(name)) return;
     std::vector<uint8_t> px(kSize * kSize * 4, 0);
@@ -63,9 +62,9 @@ bool Speaker(float x, float y) {
 // An arc of a ring centred left of the speaker's mouth, opening rightwards.
 bool Wave(float x, float y, float radius) {
     float cx = x + 0.1f;
+    if (cx <= 0) return false;
     float r = std::sqrt(cx * cx + y * y);
-    float a = std::atan2(y, cx);
-    return std::fabs(r - radius) <= 0.075f && std::fabs(a) <= 0.85f && cx > 0;
+    return std::fabs(r - radius) <= 0.075f && std::fabs(std::atan2(y, cx)) <= 0.85f;  // the angle only on the ring
 }
 
 // A filled arrow head pointing along (dx, dy) with its tip at (tx, ty).
@@ -123,8 +122,11 @@ void SettingsIcons::Ensure() {
     Paint(kOrbit, [](float x, float y) {
         // Three quarters of a ring, clockwise from the top, ending in a head.
         float r = std::sqrt(x * x + y * y);
-        float a = std::atan2(y, x);  // -π..π, 0 to the right
-        bool ring = std::fabs(r - 0.6f) <= 0.1f && !(a > 0.15f && a < kPi / 2 + 0.1f);
+        bool ring = false;
+        if (std::fabs(r - 0.6f) <= 0.1f) {
+            float a = std::atan2(y, x);  // -π..π, 0 to the right
+            ring = !(a > 0.15f && a < kPi / 2 + 0.1f);
+        }
         return ring || Head(x, y, 0.55f, 0.44f, -0.301f, 0.954f, 0.38f, 0.3f) ||
                (std::fabs(x) <= 0.12f && std::fabs(y) <= 0.12f);
     });

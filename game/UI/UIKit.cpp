@@ -125,13 +125,14 @@ void UIKit::EnsureSprites() {
             for (int x = 0; x < n; ++x) {
                 float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
                 float r = std::sqrt(dx * dx + dy * dy);
+                uint8_t* p = &px[(y * n + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                if (r >= 1) continue;  // past the rim: clear (and no trigonometry at start-up)
                 float a = std::atan2(dy, dx);
                 // Twelve soft rays fading out towards the rim.
                 float ray = 0.5f + 0.5f * std::cos(a * 12);
                 ray = std::pow(ray, 3.0f);
-                float fade = r < 1 ? (1 - r) * std::min(1.0f, r * 4) : 0;
-                uint8_t* p = &px[(y * n + x) * 4];
-                p[0] = p[1] = p[2] = 255;
+                float fade = (1 - r) * std::min(1.0f, r * 4);
                 p[3] = static_cast<uint8_t>(std::clamp(ray * fade * 1.6f, 0.0f, 1.0f) * 255);
             }
         engine::Sprites::Register("ui/rays", n, n, px.data());
