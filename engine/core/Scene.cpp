@@ -298,7 +298,7 @@ void Scene::DestroyNow(const std::vector<GameObject*>& roots) {
     for (GameObject* go : tree) {
         go->transform().children_.clear();
         go->transform().parent_ = nullptr;
-        Transform::Changed();
+        go->transform().Changed();
     }
     // Ownership leaves the object list in one pass; then children go
     // before parents, so no destructor sees a freed child.

@@ -26,9 +26,17 @@ glm::mat4 Transform::LocalMatrix() const {
     return m;
 }
 
+bool Transform::ChangedSince(uint64_t at) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->modifiedAt_ > at) return true;
+    return false;
+}
+
+// The kept matrix stays good until this transform or a parent changes: a
+// change elsewhere costs a walk up the parents, not the matrices.
 glm::mat4 Transform::LocalToWorld() const {
     if (worldAt_ != changes_) {
-        world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        if (worldAt_ == 0 || ChangedSince(worldAt_)) world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
         worldAt_ = changes_;
     }
     return world_;

@@ -102,8 +102,11 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
-    // Every kept world matrix is stale from here on.
-    static void Changed() { ++changes_; }
+    // This transform's place changed (its own values or its parent): the
+    // kept world matrices of it and everything under it are stale.
+    void Changed() { modifiedAt_ = ++changes_; }
+    // Whether it or a parent changed after `at` (a value of changes_).
+    bool ChangedSince(uint64_t at) const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -112,8 +115,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
-    mutable uint64_t worldAt_ = 0;  // the value of changes_ world_ was computed at (0: never)
-    static uint64_t changes_;       // starts at 1
+    mutable uint64_t worldAt_ = 0;  // the value of changes_ world_ was last known good at (0: never)
+    uint64_t modifiedAt_ = 1;       // the value of changes_ at its last change
+    static uint64_t changes_;       // counts changes anywhere; starts at 1
 };
 
 }  // namespace engine
