@@ -184,6 +184,19 @@ glm::mat4 MeshBuilder::TRS(const glm::vec3& position, const glm::vec3& eulerDegr
 
 MeshPtr MeshBuilder::Combine(const std::vector<Part>& parts) {
     auto m = std::make_shared<Mesh>();
+    // Room for all of it at once: grown part by part, a big model's arrays
+    // were reallocated (and their pages touched afresh) a dozen times.
+    size_t vertices = 0, indices = 0;
+    for (const Part& part : parts) {
+        if (!part.mesh) continue;
+        vertices += part.mesh->positions.size();
+        indices += part.mesh->indices.size() / 3 * 3;
+    }
+    m->positions.reserve(vertices);
+    m->normals.reserve(vertices);
+    m->colors.reserve(vertices);
+    m->uvs.reserve(vertices);
+    m->indices.reserve(indices);
     for (const Part& part : parts) {
         if (!part.mesh) continue;
         const Mesh& src = *part.mesh;
