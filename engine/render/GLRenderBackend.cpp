@@ -262,6 +262,7 @@ struct GLRenderBackend::Impl {
     // opaqueFbo[i] is resolve's colour and depth plus opaqueDepth[i].
     GLuint opaqueDepth[2] = {}, opaqueFbo[2] = {};
     int lastOpaqueDepth = -1;  // the one last frame wrote, -1: none
+    bool opaqueDepthRefused = false;  // the driver cannot draw into them: copies from then on
     glm::mat4 lastViewProj{1.0f};
     glm::vec2 lastNearFar{0.0f};
     void ReleaseOpaqueDepth();
@@ -690,6 +691,7 @@ void GLRenderBackend::Impl::MakeOpaqueDepth(int w, int h) {
             // The sea then copies this frame's depth as it would with multisampling.
             Log::Warning("render target with the opaque depth incomplete; the sea copies the depth instead");
             ReleaseOpaqueDepth();
+            opaqueDepthRefused = true;
             return;
         }
     }
@@ -707,7 +709,7 @@ void GLRenderBackend::Impl::EnsureTargets(int sw, int sh, int samples, int w, in
     }
     if (samples > 1) {
         ReleaseOpaqueDepth();
-    } else if (!opaqueFbo[0]) {
+    } else if (!opaqueFbo[0] && !opaqueDepthRefused) {
         MakeOpaqueDepth(sw, sh);
     }
     frameOnOutput = drawToOutput && outputW == w && outputH == h;
