@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <functional>
 #include <map>
+#include <new>
 #include <tuple>
 #include <stdexcept>
 #include <utility>

@@ -36,7 +36,7 @@ bool Transform::ChangedSince(uint64_t at) const {
 // change elsewhere costs a walk up the parents, not the matrices.
 glm::mat4 Transform::LocalToWorld() const {
     if (worldAt_ != changes_) {
-        if (worldAt_ == 0 || ChangedSince(worldAt_)) world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        if (ChangedSince(worldAt_)) world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
         worldAt_ = changes_;
     }
     return world_;

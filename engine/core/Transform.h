@@ -2,10 +2,12 @@
 // Transform: position, rotation and scale in a parent/child hierarchy.
 //
 // Every game object owns exactly one. World values are computed from the
-// parent chain on request. A world matrix, once computed, is kept until any
-// transform anywhere changes (one counter for all): reading many objects'
-// world poses while nothing moves, as culling and drawing do, then computes
-// each parent once rather than once for every descendant. Main thread only.
+// parent chain on request. A world matrix, once computed, is kept until the
+// transform or one of its parents changes: each change stamps the transform
+// with a global count of changes, and a read after changes elsewhere walks
+// up the parents comparing stamps instead of multiplying matrices. Reading
+// many objects' world poses, as culling and drawing do, then computes each
+// parent once rather than once for every descendant. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -116,7 +118,7 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable uint64_t worldAt_ = 0;  // the value of changes_ world_ was last known good at (0: never)
-    uint64_t modifiedAt_ = 1;       // the value of changes_ at its last change
+    uint64_t modifiedAt_ = 1;       // the value of changes_ at its last change (after 0: a first read computes)
     static uint64_t changes_;       // counts changes anywhere; starts at 1
 };
 

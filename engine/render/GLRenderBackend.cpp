@@ -842,6 +842,7 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
     const glm::vec2 nearFar(cam.nearClip, cam.farClip);
     const int writeDepth = opaqueFbo[0] ? (lastOpaqueDepth == 0 ? 1 : 0) : -1;
     const int readDepth = opaqueFbo[0] && nearFar == lastNearFar ? lastOpaqueDepth : -1;
+    const glm::mat4 readViewProj = readDepth >= 0 ? lastViewProj : list.viewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, writeDepth >= 0 ? opaqueFbo[writeDepth] : target.fbo);
     glViewport(0, 0, sw, sh);
     glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, 1.0f);
@@ -873,6 +874,8 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         // set up.
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         lastOpaqueDepth = writeDepth;
+        lastViewProj = list.viewProjection;
+        lastNearFar = nearFar;
     }
 
     // The sea reads the opaque depth for its depth tint and contact foam.
@@ -921,11 +924,11 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         water.V3("uSkyHorizon", Rgb(rs.skyHorizon));
         water.V3("uSunColor", Rgb(rs.skySun));
         water.V2("uViewport", glm::vec2(static_cast<float>(sw), static_cast<float>(sh)));
-        water.V2("uNearFar", glm::vec2(cam.nearClip, cam.farClip));
+        water.V2("uNearFar", nearFar);
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, distances ? opaqueDepth[depthFrom] : depthCopy.depth);
         water.I("uSceneDepth", 3);
-        if (distances) water.M4("uPrevViewProj", readDepth >= 0 ? lastViewProj : list.viewProjection);
+        if (distances) water.M4("uPrevViewProj", readViewProj);
         glActiveTexture(GL_TEXTURE4);
         glBindTexture(GL_TEXTURE_2D, noiseTex);
         water.I("uNoise", 4);
@@ -942,11 +945,6 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
             first = end;
         }
         glEnable(GL_CULL_FACE);
-    }
-
-    if (writeDepth >= 0) {
-        lastViewProj = list.viewProjection;
-        lastNearFar = nearFar;
     }
 
     // The sky behind everything opaque: at the far plane, depth-tested, so

@@ -1,7 +1,5 @@
 #include "engine/ui/UIShapes.h"
 
-#include "engine/ui/SkylinePacker.h"
-
 #include <glm/glm.hpp>
 #include <algorithm>
 #include <cmath>

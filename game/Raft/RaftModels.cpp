@@ -248,10 +248,13 @@ engine::MeshPtr RaftModels::FloorLook(int skin, int variant, float storey) {
         k.Box({-0.93f, 0.45f, 0}, {0.07f, 0.07f, kSide}, rail);
         for (int i = 0; i < 4; ++i) k.Box({-0.93f, 0.22f, -0.72f + 0.48f * i}, {0.05f, 0.42f, 0.05f}, rail);
     }
-    // A lantern (a pixel or two far away, where it goes).
-    k.SetLook(variant == 1 ? ModelKit::Look::Near : ModelKit::Look::Both);
-    if (variant == 1) k.Cylinder({0.75f, 0.06f, -0.75f}, 0.1f, 0.14f, {0.95f, 0.85f, 0.5f, 1}, 6);
     k.SetLook(ModelKit::Look::Both);
+    // A lantern (a pixel or two far away, where it goes).
+    if (variant == 1) {
+        k.SetLook(ModelKit::Look::Near);
+        k.Cylinder({0.75f, 0.06f, -0.75f}, 0.1f, 0.14f, {0.95f, 0.85f, 0.5f, 1}, 6);
+        k.SetLook(ModelKit::Look::Both);
+    }
     m = k.Build();
     return m;
 }
