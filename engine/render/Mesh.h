@@ -48,6 +48,12 @@ public:
     // look, which then draws instanced.
     glm::vec4 farLookTint{1.0f};
 
+    // A box (in this mesh's space) the mesh fills solidly: drawn opaque, it
+    // hides what lies wholly behind it, which is then not drawn at all
+    // (RenderQuality::occlusionCulling). Empty (the default): it hides
+    // nothing. A look with gaps to see through must not have one.
+    Bounds occluder{glm::vec3(0.0f), glm::vec3(-1.0f)};
+
     const Bounds& LocalBounds() const { return bounds_; }
     size_t TriangleCount() const { return indices.size() / 3; }
     // Unique for the process; never reused.

@@ -129,6 +129,8 @@ bool RenderCollector::Collect(const Scene& scene, const Camera& camera, int widt
     // the sphere's diameter.
     const bool perspective = out.projection[3][3] == 0.0f;
     const float farPixelScale = q.farLookPixels > 0.0f ? out.projection[1][1] * static_cast<float>(height) : 0.0f;
+    const bool occlusion = q.occlusionCulling;
+    bool drawing = false;  // an occluder has started this frame's occlusion buffer
 
     for (Renderer* r : Renderer::All()) {
         if (&r->scene() != &scene || !r->IsDrawn() || r->IsDestroyRequested()) continue;
@@ -168,6 +170,13 @@ bool RenderCollector::Collect(const Scene& scene, const Camera& camera, int widt
                 out.stats.culled++;
                 continue;
             }
+            if (!transparent && occlusion && item.mesh->occluder.extents.x >= 0.0f) {
+                if (!drawing) {
+                    out.occlusion.Begin(out.viewProjection, out.basis.position, out.basis.forward, perspective, width, height);
+                    drawing = true;
+                }
+                out.occlusion.AddBox(item.model, item.mesh->occluder);
+            }
             (transparent ? out.transparent : out.opaque).push_back(item);
             break;
         }
@@ -190,6 +199,17 @@ bool RenderCollector::Collect(const Scene& scene, const Camera& camera, int widt
             break;
         }
         }
+    }
+
+    // Opaque items wholly behind the occluders (an occluder never hides
+    // itself: its box lies within its bounds).
+    if (drawing) {
+        out.occlusion.Finish();
+        const size_t before = out.opaque.size();
+        std::erase_if(out.opaque, [&out](const DrawItem& it) {
+            return out.occlusion.Hides(it.mesh->LocalBounds().Transformed(it.model));
+        });
+        out.stats.occluded = static_cast<int>(before - out.opaque.size());
     }
 
     MakeBatches(out.opaque, out.opaqueBatches);

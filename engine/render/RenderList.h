@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/Frustum.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/OceanSurface.h"
 #include "engine/render/Renderer.h"
 
@@ -41,6 +42,7 @@ struct DrawBatch {
 struct FrameStats {
     int renderersConsidered = 0;
     int culled = 0;            // drawable but outside the view
+    int occluded = 0;          // opaque items left out behind occluders
     int meshItems = 0;         // opaque + transparent
     int farLooks = 0;          // mesh items drawn with their far look (shadow pass included)
     int drawCalls = 0;         // 3D draw calls including shadow pass and sea
@@ -79,6 +81,8 @@ struct RenderList {
     std::vector<DrawBatch> casterBatches;
 
     FrameStats stats;
+    // What the occluders drew this frame (kept for its capacity).
+    OcclusionBuffer occlusion;
 
     void Clear();
 };

@@ -63,12 +63,12 @@ void LayoutActive(RectTransform& root) {
     for (const auto& c : go.Components()) {
         if (c->IsDestroyRequested()) continue;
         if (!fitter)
-            if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get())) {
+            if (auto* f = ComponentCast<ContentSizeFitter>(c.get())) {
                 fitter = f;
                 continue;
             }
         if (!group)
-            if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) group = g;
+            if (auto* g = ComponentCast<LayoutGroup>(c.get())) group = g;
     }
     if (fitter && fitter->Enabled()) {
         if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize) root.SetSizeAxis(0, UILayout::PreferredWidth(root));

@@ -110,7 +110,7 @@ void DrawNode(GameObject& go, const UIRect& rect, const glm::mat3& world, float 
     mb.SetClip(clip);
     mb.SetMatrix(world);
     for (const auto& comp : go.Components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
+        auto* g = ComponentCast<Graphic>(comp.get());
         if (!g || !g->Enabled() || g->IsDestroyRequested()) continue;
         g->Populate(mb, ctx);
     }
@@ -162,7 +162,7 @@ bool HitNode(GameObject& go, const UIRect& rect, const glm::mat3& world, const U
     bool inverted = false;
     glm::vec2 local{0.0f};
     for (size_t i = comps.size(); i-- > 0;) {
-        auto* g = dynamic_cast<Graphic*>(comps[i].get());
+        auto* g = ComponentCast<Graphic>(comps[i].get());
         if (!g || !g->Enabled() || !g->RaycastTarget() || g->IsDestroyRequested()) continue;
         if (!inverted) {
             float det = world[0][0] * world[1][1] - world[1][0] * world[0][1];

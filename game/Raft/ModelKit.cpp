@@ -132,6 +132,7 @@ engine::MeshPtr ModelKit::Build() const {
     engine::MeshPtr mesh = engine::MeshBuilder::Flatten(*engine::MeshBuilder::Combine(nearParts));
     if (!farParts.empty()) {
         engine::MeshPtr far = engine::MeshBuilder::Flatten(*engine::MeshBuilder::Combine(farParts));
+        far->occluder = farOccluder_;
         if (far->TriangleCount() < mesh->TriangleCount()) mesh->farLook = std::move(far);
     }
     return mesh;

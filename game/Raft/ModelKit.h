@@ -45,6 +45,9 @@ public:
     enum class Look { Both, Near, Far };
     void SetLook(Look look) { look_ = look; }
 
+    // A box the far look fills solidly (engine::Mesh::occluder).
+    void SetFarOccluder(const glm::vec3& pos, const glm::vec3& size) { farOccluder_ = {pos, size * 0.5f}; }
+
     bool Empty() const { return parts_.empty(); }
     // The combined, faceted mesh; an empty kit gives a tiny box so a
     // renderer always has something valid to hold.
@@ -65,6 +68,7 @@ private:
 
     std::vector<Piece> parts_;
     Look look_ = Look::Both;
+    engine::Bounds farOccluder_{glm::vec3(0.0f), glm::vec3(-1.0f)};
 };
 
 }  // namespace game

@@ -56,6 +56,7 @@ void RaftGrid::Build(SaveData& save) {
     tiles_.Clear();
     floors_.Clear();
     buildings_.clear();
+    auraSources_.clear();
     unrestored_.clear();
 
     // 3. The current raft level's deck look (a grid built without the hub
@@ -479,6 +480,7 @@ Building* RaftGrid::PlaceBuilding(const BuildingDefinition* def, glm::ivec2 cell
     b->Init(def, tile, level);
     tile->SetBuilding(b);
     buildings_.push_back(b);
+    if (def->auraStrength != 0.0f) auraSources_.push_back(b);
     if (animate) b->PlayBuildAnimation();
     if (notify) {
         RefreshStructure();
@@ -491,6 +493,7 @@ void RaftGrid::RemoveBuilding(Building* building) {
     if (!building) return;
     auto it = std::find(buildings_.begin(), buildings_.end(), building);
     if (it != buildings_.end()) buildings_.erase(it);
+    std::erase(auraSources_, building);
     if (RaftTile* t = building->Tile(); t && t->GetBuilding() == building) t->SetBuilding(nullptr);
     building->OnRemoved();
     if (const auto& freed = RaftLinks::I().buildingRemoved) freed(*building);
@@ -606,16 +609,17 @@ float RaftGrid::Defense() const {
 
 bool RaftGrid::IsWalled(glm::ivec2 cell) const { return IsKind(BuildingAt(cell, 0), BuildingKind::Wall); }
 
+// Buildings without an aura would add nothing to either sum.
 float RaftGrid::AuraTotal(const std::string& id) const {
     float sum = 0.0f;
-    for (const Building* b : buildings_)
+    for (const Building* b : auraSources_)
         if (b && b->Def() && b->Def()->id == id && b->IsStaffed()) sum += b->Def()->auraStrength * b->LevelMul();
     return sum;
 }
 
 float RaftGrid::AuraAt(glm::ivec2 cell, const std::string& id) const {
     float sum = 0.0f;
-    for (const Building* b : buildings_) {
+    for (const Building* b : auraSources_) {
         if (!b || !b->Def() || !b->Tile() || b->Def()->id != id) continue;
         const glm::ivec2 d = b->Tile()->Coord() - cell;
         const int r = b->Def()->auraRadius;

@@ -242,6 +242,9 @@ private:
     CellMap<glm::ivec2, RaftTile*> tiles_;
     CellMap<glm::ivec3, RaftTile*> floors_;
     std::vector<Building*> buildings_;
+    // The buildings with an aura, in buildings_' order: the aura queries
+    // run for every producer every frame and need not look at the rest.
+    std::vector<const Building*> auraSources_;
     std::vector<BuildingSave> unrestored_;
     int skin_ = 0;
     float radius_ = 3.0f;

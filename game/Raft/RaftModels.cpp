@@ -24,6 +24,7 @@ using glm::vec3;
 using glm::vec4;
 
 constexpr float kSide = 1.96f;  // a deck leaves a thin seam to its neighbours
+constexpr float kCell = 2.0f;   // from one deck's centre to the next
 
 vec4 Shade(const vec4& c, float k) { return {c.x * k, c.y * k, c.z * k, c.w}; }
 
@@ -222,7 +223,12 @@ engine::MeshPtr RaftModels::FloorLook(int skin, int variant, float storey) {
         k.Box({0, -0.05f, 0.91f * i}, {kSide - 0.28f, 0.16f, 0.14f}, trim);
     }
     k.SetLook(ModelKit::Look::Far);
-    k.Box({0, -0.05f, 0}, {kSide, 0.16f, kSide}, trim);
+    // Far away the block fills the whole cell, seam and all (a seam there is
+    // under a pixel wide): a storey's blocks then close up into one solid
+    // floor that hides what stands on the storeys below. Near, light shows
+    // between the boards and the plates, and nothing is hidden.
+    k.Box({0, -0.05f, 0}, {kCell, 0.16f, kCell}, trim);
+    k.SetFarOccluder({0, -0.05f, 0}, {kCell, 0.16f, kCell});
     k.Top({0, 0.0f, 0}, {1.7f, 0.065f, 1.7f}, Shade(board, 0.95f));  // its sides hide in the block
     k.SetLook(ModelKit::Look::Both);
     // Corner pillars down to the deck one storey below (far away their

@@ -223,6 +223,76 @@ TEST_F(RenderCollectorTest, SmallOnScreenMeshesDrawTheirFarLook) {
     EXPECT_EQ(Frame().stats.farLooks, 0);
 }
 
+// A wall of solid panels 10 m ahead, four edge to edge and one past a 1 m
+// gap: what lies wholly behind them is left out; what shows past an edge
+// (by under a pixel), through the gap, in front, or behind a see-through
+// panel is drawn, and the panels themselves are.
+TEST_F(RenderCollectorTest, OccludersLeaveOutOnlyWhatIsWhollyBehindThem) {
+    MeshPtr panel = MeshBuilder::Box({2, 2, 0.2f});
+    panel->occluder = panel->LocalBounds();
+    std::vector<MeshRenderer*> panels;
+    for (float x : {-3.0f, -1.0f, 1.0f, 3.0f, 6.0f}) {
+        GameObject* g = scene.CreateObject("Panel");
+        g->transform().SetPosition({x, 0, 0});
+        panels.push_back(g->AddComponent<MeshRenderer>(panel, mat));
+    }
+    struct Case {
+        const char* what;
+        glm::vec3 pos;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"behind the middle of a panel", {-3, 0, 3}, true},
+        {"behind the joint of two panels", {0, -0.2f, 3}, true},
+        {"behind, over the top edge by under a pixel", {1, 1.1f, 3}, false},
+        {"behind the gap", {5.9f, 0, 3}, false},
+        {"in front of a panel", {-3, 0, -3}, false},
+        {"behind the see-through panel", {3, 0, 3}, false},
+    };
+    panels[3]->SetColor(Renderer::TintColorId(), {1, 1, 1, 0.5f});  // the panel at x = 3
+    MeshPtr small = MeshBuilder::Box({0.5f, 0.5f, 0.5f});
+    std::vector<MeshRenderer*> items;
+    for (const Case& c : cases) {
+        GameObject* g = scene.CreateObject(c.what);
+        g->transform().SetPosition(c.pos);
+        items.push_back(g->AddComponent<MeshRenderer>(small, mat));
+    }
+    auto drawn = [](const RenderList& f, const MeshRenderer* r) {
+        return std::any_of(f.opaque.begin(), f.opaque.end(), [r](const DrawItem& it) { return it.renderer == r; }) ||
+               std::any_of(f.transparent.begin(), f.transparent.end(), [r](const DrawItem& it) { return it.renderer == r; });
+    };
+    const RenderList& f = Frame();
+    int hidden = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(drawn(f, items[i]), !cases[i].hidden) << cases[i].what;
+        hidden += cases[i].hidden ? 1 : 0;
+    }
+    for (const MeshRenderer* p : panels) EXPECT_TRUE(drawn(f, p));
+    EXPECT_EQ(f.stats.occluded, hidden);
+
+    // Switched off, everything draws.
+    RenderQuality::I().occlusionCulling = false;
+    const RenderList& all = Frame();
+    for (const MeshRenderer* r : items) EXPECT_TRUE(drawn(all, r));
+    EXPECT_EQ(all.stats.occluded, 0);
+}
+
+// A solid floor reaching from behind the eye to far ahead hides nothing
+// (past the eye a projection means nothing): what stands on it and what is
+// under it both draw.
+TEST_F(RenderCollectorTest, AnOccluderReachingBehindTheEyeHidesNothing) {
+    MeshPtr floor = MeshBuilder::Box({40, 0.2f, 60});
+    floor->occluder = floor->LocalBounds();
+    GameObject* g = scene.CreateObject("Floor");
+    g->transform().SetPosition({0, -1, 0});  // z from -30 to 30; the eye is at -10
+    g->AddComponent<MeshRenderer>(floor, mat);
+    AddBox({0, 0, 5});
+    AddBox({0, -3, 5});
+    const RenderList& f = Frame();
+    EXPECT_EQ(f.stats.occluded, 0);
+    EXPECT_EQ(f.opaque.size(), 3u);
+}
+
 TEST_F(RenderCollectorTest, OpaqueBatchesAndTheirInstancesComeNearestFirst) {
     // Far material batch added first; the near one must still draw first so
     // what it hides fails the depth test unshaded.

@@ -53,6 +53,9 @@ public:
         if (const char* dir = std::getenv("BRINEVALE_LOOK_SHOT")) Take(scene, std::string(dir) + "/" + name + ".png");
     }
 
+    // What the last frame drew (items left out behind the storeys, ...).
+    const engine::FrameStats& Stats() const { return backend_.Stats(); }
+
     static std::string Docs(const std::string& file) { return std::string(BRINEVALE_DOCS_DIR) + "/" + file; }
 
 private:
