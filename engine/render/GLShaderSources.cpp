@@ -196,6 +196,12 @@ uniform float uSurfaceY;
 out vec3 vWorld;
 out vec3 vNormal;
 out float vCrest;
+#ifdef PREV_DEPTH
+// Where last frame's view saw this point: affine in the point, so carried
+// per vertex and interpolated it is what each pixel would work out.
+uniform mat4 uPrevViewProj;
+out vec4 vPrevClip;
+#endif
 void main() {
     vec2 xz = aPatch.xy + aGrid.xy * aPatch.z;
     vec3 n;
@@ -205,6 +211,9 @@ void main() {
     vWorld = w;
     vNormal = n;
     vCrest = env > 0.0001 ? h / (env * kWaveAmpSum) : 0.0;
+#ifdef PREV_DEPTH
+    vPrevClip = uPrevViewProj * vec4(w, 1.0);
+#endif
     gl_Position = uViewProj * vec4(w, 1.0);
 }
 )GLSL";
@@ -223,7 +232,9 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSunColor;
 uniform sampler2D uSceneDepth;   // the opaque scene: window depth, or distance (PREV_DEPTH)
-uniform mat4 uPrevViewProj;      // the view that distance was drawn from (PREV_DEPTH)
+#ifdef PREV_DEPTH
+in vec4 vPrevClip;               // this point through the view that distance was drawn from
+#endif
 uniform float uSurfaceY;
 uniform vec2 uViewport;
 uniform vec2 uNearFar;
@@ -263,7 +274,7 @@ void main() {
     // the point (outside it, or behind something that has moved out of the
     // way since) the sea reads deep: a ring of contact foam a frame late
     // rather than a wedge of foam where the view opened up.
-    vec4 pc = uPrevViewProj * vec4(vWorld, 1.0);
+    vec4 pc = vPrevClip;
     vec3 pn = pc.xyz / max(pc.w, 1e-5) * 0.5 + 0.5;
     ivec2 texel = clamp(ivec2(pn.xy * uViewport), ivec2(0), ivec2(uViewport) - 1);
     float sceneLin = texelFetch(uSceneDepth, texel, 0).r;
@@ -594,7 +605,7 @@ GLShaderSource GLShaderSources::Lit(unsigned features) {
 GLShaderSource GLShaderSources::Shadow() { return {std::string(kHeader) + kShadowVS, std::string(kHeader) + kShadowFS}; }
 GLShaderSource GLShaderSources::Water(unsigned features) {
     const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "UNDERSIDE", "DEBUG_HEIGHT", "PREV_DEPTH"});
-    return {std::string(kHeader) + kCommon + WaveFunctions() + kWaterVS, head + kCommon + WaveFunctions() + kWaterFS};
+    return {head + kCommon + WaveFunctions() + kWaterVS, head + kCommon + WaveFunctions() + kWaterFS};
 }
 GLShaderSource GLShaderSources::Sky() {
     return {std::string(kHeader) + kSkyDepth + kFullscreenVS, std::string(kHeader) + kSkyFS};
