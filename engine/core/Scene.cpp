@@ -149,17 +149,20 @@ void Scene::MergeAdded() {
     // New components have not started and may have a step.
     if (!tickListsDirty_) {
         merge(unstarted_);
-        merge(steppers_);
+        merge(updaters_);
+        merge(lateUpdaters_);
     }
 }
 
 void Scene::RebuildTickLists() {
     tickListsDirty_ = false;
     unstarted_.clear();
-    steppers_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     for (Component* c : components_) {
         if (!c->started_) unstarted_.push_back(c);
-        if (!c->noUpdate_ || !c->noLateUpdate_) steppers_.push_back(c);
+        if (!c->noUpdate_) updaters_.push_back(c);
+        if (!c->noLateUpdate_) lateUpdaters_.push_back(c);
     }
 }
 
@@ -179,12 +182,12 @@ void Scene::Tick() {
     if (startedAny) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
     // A component whose class has no step notes it in the base body; the
     // lists drop it before the next frame.
-    for (Component* c : steppers_) {
+    for (Component* c : updaters_) {
         if (c->noUpdate_ || !c->started_ || !c->Stepping()) continue;
         c->Update();
         if (c->noUpdate_) tickListsDirty_ = true;
     }
-    for (Component* c : steppers_) {
+    for (Component* c : lateUpdaters_) {
         if (c->noLateUpdate_ || !c->started_ || !c->Stepping()) continue;
         c->LateUpdate();
         if (c->noLateUpdate_) tickListsDirty_ = true;
@@ -373,7 +376,8 @@ void Scene::Clear() {
     objects_.clear();
     components_.clear();
     unstarted_.clear();
-    steppers_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     tickListsDirty_ = true;
     added_.clear();
     pendingAwake_.clear();

@@ -122,11 +122,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // sorted by (order, serial)
     // The tick's working lists, in components_' order: the components not
-    // started yet, and those with an Update or LateUpdate of their own (a
-    // big scene's tick then passes only these). Rebuilt when components_
-    // changes or a component turns out to have no step.
+    // started yet, those with an Update of their own and those with a
+    // LateUpdate (a big scene's tick then passes only these, and the late
+    // pass only the few that have one). Rebuilt when components_ changes or
+    // a component turns out to have no step.
     std::vector<Component*> unstarted_;
-    std::vector<Component*> steppers_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     bool tickListsDirty_ = true;
     void RebuildTickLists();
     std::vector<Component*> added_;       // joined before the next phase
