@@ -36,10 +36,22 @@ bool Transform::ChangedSince(uint64_t at) const {
 // change elsewhere costs a walk up the parents, not the matrices.
 glm::mat4 Transform::LocalToWorld() const {
     if (worldAt_ != changes_) {
-        if (ChangedSince(worldAt_)) world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        if (ChangedSince(worldAt_)) {
+            world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+            worldMadeAt_ = changes_;
+        }
         worldAt_ = changes_;
     }
     return world_;
+}
+
+glm::mat4 Transform::WorldToLocal() const {
+    LocalToWorld();
+    if (inverseOf_ != worldMadeAt_) {
+        inverse_ = glm::inverse(world_);
+        inverseOf_ = worldMadeAt_;
+    }
+    return inverse_;
 }
 
 glm::vec3 Transform::Position() const {

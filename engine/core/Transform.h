@@ -68,7 +68,9 @@ public:
     // Matrices.
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    // The inverse is kept too (a raft's root is asked for it by everything
+    // floating round it, every frame) until the world matrix changes.
+    glm::mat4 WorldToLocal() const;
 
     // Point and direction conversion between local and world space.
     glm::vec3 TransformPoint(const glm::vec3& p) const;
@@ -118,6 +120,9 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable uint64_t worldAt_ = 0;  // the value of changes_ world_ was last known good at (0: never)
+    mutable uint64_t worldMadeAt_ = 0;    // the value of changes_ world_ was last computed at
+    mutable glm::mat4 inverse_{1.0f};
+    mutable uint64_t inverseOf_ = 0;      // the worldMadeAt_ inverse_ was computed from (0: never)
     uint64_t modifiedAt_ = 1;       // the value of changes_ at its last change (after 0: a first read computes)
     static uint64_t changes_;       // counts changes anywhere; starts at 1
 };

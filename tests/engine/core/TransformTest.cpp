@@ -48,14 +48,19 @@ TEST_F(TransformTest, WorldValuesComposeThroughTheParentChain) {
     EXPECT_TRUE(SameRotation(child.LocalRotation(), engine::Euler(0, -90, 0)));
 }
 
-// World matrices are kept between reads: each kind of change to any link of
-// the chain must show in the next read below it.
+// World matrices and their inverses are kept between reads: each kind of
+// change to any link of the chain must show in the next read below it.
 TEST_F(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
     auto& root = Make("root");
     auto& mid = Make("mid", &root);
     auto& leaf = Make("leaf", &mid);
     leaf.SetLocalPosition({1, 0, 0});
-    auto world = [&] { return glm::vec3(leaf.LocalToWorld() * glm::vec4(0, 0, 0, 1)); };
+    auto world = [&] {
+        const glm::vec3 p = glm::vec3(leaf.LocalToWorld() * glm::vec4(0, 0, 0, 1));
+        // The kept inverse takes the point back to the leaf's origin.
+        EXPECT_TRUE(Near(glm::vec3(leaf.WorldToLocal() * glm::vec4(p, 1)), {0, 0, 0}));
+        return p;
+    };
     EXPECT_TRUE(Near(world(), {1, 0, 0}));
     root.SetLocalPosition({0, 5, 0});
     EXPECT_TRUE(Near(world(), {1, 5, 0}));
