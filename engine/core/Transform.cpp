@@ -47,11 +47,12 @@ glm::mat4 Transform::LocalToWorld() const {
 
 glm::mat4 Transform::WorldToLocal() const {
     LocalToWorld();
-    if (inverseOf_ != worldMadeAt_) {
-        inverse_ = glm::inverse(world_);
-        inverseOf_ = worldMadeAt_;
+    if (!inverse_) inverse_ = std::make_unique<Inverse>();
+    if (inverse_->of != worldMadeAt_) {
+        inverse_->matrix = glm::inverse(world_);
+        inverse_->of = worldMadeAt_;
     }
-    return inverse_;
+    return inverse_->matrix;
 }
 
 glm::vec3 Transform::Position() const {

@@ -10,6 +10,7 @@
 // parent once rather than once for every descendant. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,9 +121,13 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable uint64_t worldAt_ = 0;  // the value of changes_ world_ was last known good at (0: never)
-    mutable uint64_t worldMadeAt_ = 0;    // the value of changes_ world_ was last computed at
-    mutable glm::mat4 inverse_{1.0f};
-    mutable uint64_t inverseOf_ = 0;      // the worldMadeAt_ inverse_ was computed from (0: never)
+    mutable uint64_t worldMadeAt_ = 0;  // the value of changes_ world_ was last computed at
+    // The kept inverse, made for the transforms that are asked for one (few).
+    struct Inverse {
+        glm::mat4 matrix{1.0f};
+        uint64_t of = 0;  // the worldMadeAt_ it was computed from
+    };
+    mutable std::unique_ptr<Inverse> inverse_;
     uint64_t modifiedAt_ = 1;       // the value of changes_ at its last change (after 0: a first read computes)
     static uint64_t changes_;       // counts changes anywhere; starts at 1
 };
