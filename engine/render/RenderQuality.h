@@ -25,7 +25,8 @@ struct RenderQuality {
     // Meshes with a far look draw it while their bounding sphere spans
     // fewer than this many pixels of the window's height (0: never).
     float farLookPixels = 96.0f;
-    // Opaque meshes wholly behind renderers' occluder boxes are left out.
+    // Opaque meshes wholly behind meshes' occluder boxes (Mesh::occluder)
+    // are left out of the frame.
     bool occlusionCulling = true;
 
     // Post-processing (per camera it can be off too: Camera::postProcessing).
