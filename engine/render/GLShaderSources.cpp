@@ -88,6 +88,13 @@ float causticPattern(vec2 p, float t) {
 }
 #endif
 
+// Distance along the view axis of a window depth (near, far clip planes).
+uniform vec2 uNearFar;
+float linearDepth(float d) {
+    float z = d * 2.0 - 1.0;
+    return 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
+}
+
 vec3 applyFog(vec3 c, vec3 world) {
     if (uFog.z < 0.5) return c;
     float d = length(world - uCamPos);
@@ -134,15 +141,13 @@ uniform sampler2D uTex;
 uniform int uUseTex;
 uniform int uUnlit;
 uniform int uReceiveShadows;
-uniform vec2 uNearFar;
 layout(location = 0) out vec4 fragColor;
 // The opaque pass keeps its distance along the view axis here for the sea
 // (half floats: a centimetre or two at the raft's distance); other passes
 // draw without a second buffer, which drops it.
 layout(location = 1) out float fragDistance;
 void main() {
-    float z = gl_FragCoord.z * 2.0 - 1.0;
-    fragDistance = 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
+    fragDistance = linearDepth(gl_FragCoord.z);
     vec4 base = uMatColor * vColor;
 #ifndef MATTE
     if (uUseTex != 0) base *= texture(uTex, vUV);
@@ -237,13 +242,8 @@ in vec4 vPrevClip;               // this point through the view that distance wa
 #endif
 uniform float uSurfaceY;
 uniform vec2 uViewport;
-uniform vec2 uNearFar;
 uniform sampler2D uNoise;   // tiling value noise, 64 texels per unit of p; green = red at p + 17
 out vec4 fragColor;
-float linearDepth(float d) {
-    float z = d * 2.0 - 1.0;
-    return 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
-}
 // Value noise from a small tiling texture (one texel per lattice point,
 // filtered): a lookup instead of four hashes per call.
 float noise(vec2 p) { return texture(uNoise, (p + 0.5) * (1.0 / 64.0)).r; }

@@ -13,6 +13,11 @@ constexpr float kMinW = 1e-4f;
 constexpr int kPixelsPerCell = 4;
 constexpr int kMaxCells = 320;
 
+// Corner i of a box: bit 0 picks +x, bit 1 +y, bit 2 +z.
+glm::vec3 Corner(const Bounds& b, int i) {
+    return b.center + b.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+}
+
 // floor as an int, far-off values held to just outside 0..limit
 // (a corner near the eye projects very far).
 int Floor(float v, int limit) { return static_cast<int>(std::floor(std::clamp(v, -1.0f, static_cast<float>(limit) + 1.0f))); }
@@ -40,11 +45,9 @@ void OcclusionBuffer::AddBox(const glm::mat4& model, const Bounds& box) {
     glm::vec3 world[8];
     Projected screen[8];
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local = box.center + box.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
-        world[i] = glm::vec3(model * glm::vec4(local, 1.0f));
-        const glm::vec4 c = toClip * glm::vec4(local, 1.0f);
-        if (c.w < kMinW) return;
-        screen[i] = {(c.x / c.w * 0.5f + 0.5f) * static_cast<float>(w_), (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(h_), c.z / c.w};
+        const glm::vec4 local(Corner(box, i), 1.0f);
+        world[i] = glm::vec3(model * local);
+        if (!Project(toClip * local, screen[i])) return;
     }
     ++boxes_;
     const glm::vec3 centre = glm::vec3(model * glm::vec4(box.center, 1.0f));
@@ -59,6 +62,12 @@ void OcclusionBuffer::AddBox(const glm::mat4& model, const Bounds& box) {
         const Projected q[4] = {screen[f[0]], screen[f[1]], screen[f[2]], screen[f[3]]};
         Face(q);
     }
+}
+
+bool OcclusionBuffer::Project(const glm::vec4& c, Projected& out) const {
+    if (c.w < kMinW) return false;
+    out = {(c.x / c.w * 0.5f + 0.5f) * static_cast<float>(w_), (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(h_), c.z / c.w};
+    return true;
 }
 
 void OcclusionBuffer::Face(const Projected* q) {
@@ -95,14 +104,13 @@ void OcclusionBuffer::Face(const Projected* q) {
         maxY = std::max(maxY, q[i].y);
     }
     // The cell corners inside, on the (w + 1) x (h + 1) corner grid.
-    const int x0 = std::max(0, Floor(minX, w_) + 1), x1 = std::min(w_, Floor(maxX, w_));
-    const int y0 = std::max(0, Floor(minY, h_) + 1), y1 = std::min(h_, Floor(maxY, h_));
+    const int x0 = std::max(0, Floor(minX, w_)), x1 = std::min(w_, Floor(maxX, w_));
+    const int y0 = std::max(0, Floor(minY, h_)), y1 = std::min(h_, Floor(maxY, h_));
     const size_t stride = static_cast<size_t>(w_ + 1);
-    for (int y = y0 - 1; y <= y1; ++y) {
-        if (y < 0) continue;
+    for (int y = y0; y <= y1; ++y) {
         const float fy = static_cast<float>(y);
         float* row = &corners_[static_cast<size_t>(y) * stride];
-        for (int x = std::max(0, x0 - 1); x <= x1; ++x) {
+        for (int x = x0; x <= x1; ++x) {
             const float fx = static_cast<float>(x);
             bool inside = true;
             for (int i = 0; i < 4 && inside; ++i) {
@@ -129,17 +137,13 @@ bool OcclusionBuffer::Hides(const Bounds& worldBox) const {
     if (boxes_ == 0) return false;
     float x0 = kOpen, x1 = -kOpen, y0 = kOpen, y1 = -kOpen, nearest = kOpen;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 p =
-            worldBox.center + worldBox.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
-        const glm::vec4 c = viewProjection_ * glm::vec4(p, 1.0f);
-        if (c.w < kMinW) return false;
-        const float sx = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(w_);
-        const float sy = (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(h_);
-        x0 = std::min(x0, sx);
-        x1 = std::max(x1, sx);
-        y0 = std::min(y0, sy);
-        y1 = std::max(y1, sy);
-        nearest = std::min(nearest, c.z / c.w);
+        Projected p;
+        if (!Project(viewProjection_ * glm::vec4(Corner(worldBox, i), 1.0f), p)) return false;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+        nearest = std::min(nearest, p.z);
     }
     if (!std::isfinite(x0 + x1 + y0 + y1 + nearest)) return false;
     // Every cell the rectangle touches; off the grid nothing shows anyway.

@@ -40,16 +40,12 @@ public:
     // True when the world-space box lies wholly behind what was drawn.
     bool Hides(const Bounds& worldBox) const;
 
-    bool Empty() const { return boxes_ == 0; }
-    int Width() const { return w_; }
-    int Height() const { return h_; }
-    // Depth (normalised device z) a cell is covered at; +infinity: open.
-    float CellDepth(int x, int y) const { return cells_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)]; }
-
 private:
     struct Projected {
         float x, y, z;  // grid units, normalised device depth
     };
+    // A clip-space point on the grid; false at or behind the eye.
+    bool Project(const glm::vec4& clip, Projected& out) const;
     // A convex quad, corners in order round it.
     void Face(const Projected* q);
 

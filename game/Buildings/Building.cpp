@@ -157,8 +157,7 @@ float Building::Efficiency() const {
     if (def_ && def_->needsWorker) worker = (1.0f + links.RelicBonus(RelicStat::WorkerSpeed)) * WorkerFactor();
     const float habit = links.habitabilityFactor ? links.habitabilityFactor() : 1.0f;
     float aura = 0.0f;
-    static const std::string kTurbine = "wind_turbine";
-    if (RaftGrid* grid = Grid(); grid && tile_) aura = grid->AuraAt(tile_->Coord(), kTurbine);
+    if (RaftGrid* grid = Grid(); grid && tile_) aura = grid->AuraAt(tile_->Coord(), "wind_turbine");
     return hunger * worker * habit * (1.0f + aura);
 }
 

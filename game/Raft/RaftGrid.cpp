@@ -610,14 +610,14 @@ float RaftGrid::Defense() const {
 bool RaftGrid::IsWalled(glm::ivec2 cell) const { return IsKind(BuildingAt(cell, 0), BuildingKind::Wall); }
 
 // Buildings without an aura would add nothing to either sum.
-float RaftGrid::AuraTotal(const std::string& id) const {
+float RaftGrid::AuraTotal(std::string_view id) const {
     float sum = 0.0f;
     for (const Building* b : auraSources_)
         if (b && b->Def() && b->Def()->id == id && b->IsStaffed()) sum += b->Def()->auraStrength * b->LevelMul();
     return sum;
 }
 
-float RaftGrid::AuraAt(glm::ivec2 cell, const std::string& id) const {
+float RaftGrid::AuraAt(glm::ivec2 cell, std::string_view id) const {
     float sum = 0.0f;
     for (const Building* b : auraSources_) {
         if (!b || !b->Def() || !b->Tile() || b->Def()->id != id) continue;

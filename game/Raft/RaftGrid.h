@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -219,10 +220,10 @@ public:
     float Defense() const;
     bool IsWalled(glm::ivec2 cell) const;
     // Σ auraStrength × LevelMul of staffed buildings with this id.
-    float AuraTotal(const std::string& id) const;
+    float AuraTotal(std::string_view id) const;
     // The same over buildings with this id within their auraRadius (square)
     // of the cell, staffed or not.
-    float AuraAt(glm::ivec2 cell, const std::string& id) const;
+    float AuraAt(glm::ivec2 cell, std::string_view id) const;
     int PopulationBonus() const;
     float SpawnBonus() const;
     // Per-second output of the staffed buildings, markets' food use taken.
