@@ -593,7 +593,9 @@ void GLRenderBackend::Impl::DrawBatches(Program& p, const std::vector<DrawItem>&
                                         size_t instanceBase, bool withMaterial, Program* matte) {
     const Material* lastMaterial = nullptr;
     bool lastReceive = false;
-    Program* current = &p;
+    // With materials the first batch picks its program: the caller may
+    // have left another one bound (the lit pass sets up two).
+    Program* current = withMaterial ? nullptr : &p;
     for (const DrawBatch& b : batches) {
         const DrawItem& first = items[b.first];
         GpuMesh* g = Upload(*first.mesh);

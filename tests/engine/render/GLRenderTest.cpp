@@ -182,6 +182,19 @@ TEST_F(GLRenderTest, RedBoxAtTheCentreReadsRed) {
     }
 }
 
+// The opaque pass sets up a textured and a plain program; whichever the
+// first batch needs must be the one it draws with.
+TEST_F(GLRenderTest, TheFirstBatchDrawsWithItsOwnProgram) {
+    const uint8_t red[4] = {255, 0, 0, 255};
+    const TextureId tex = backend_->CreateTexture(1, 1, PixelFormat::RGBA8, red);
+    GameObject* textured = Box({0, 0, 0}, {1, 1, 1, 1});
+    textured->GetComponent<MeshRenderer>()->material()->texture = tex;
+    Box({3, 0, 4}, {0, 1, 0, 1});  // plain and farther: its batch comes second
+    Render();
+    ExpectNear(At(kW / 2, kH / 2), {1, 0, 0, 1}, 2, "textured box, drawn first");
+    backend_->DestroyTexture(tex);
+}
+
 TEST_F(GLRenderTest, BoxBehindTheCameraIsNotDrawn) {
     Box({0, 0, -20}, {1, 0, 0, 1});
     Render();
