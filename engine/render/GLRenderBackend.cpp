@@ -900,7 +900,8 @@ void GLRenderBackend::Impl::Render(const RenderList& list, int w, int h) {
         Program& water = this->water.Get((shadowsOn ? GLShaderSources::WaterShadows : 0u) |
                                          (underside ? GLShaderSources::WaterUnderside : 0u) |
                                          (debugWaterHeight ? GLShaderSources::WaterDebugHeight : 0u) |
-                                         (distances ? GLShaderSources::WaterPrevDepth : 0u));
+                                         (distances ? GLShaderSources::WaterPrevDepth : 0u) |
+                                         (weakDevice ? GLShaderSources::WaterLean : 0u));
         // Patches grouped by grid density, one instanced draw per group.
         patchOrder.assign(list.oceanPatches.begin(), list.oceanPatches.end());
         std::stable_sort(patchOrder.begin(), patchOrder.end(), [](const OceanPatch& a, const OceanPatch& b) { return a.quads > b.quads; });

@@ -315,9 +315,14 @@ void main() {
     // Foam on crests and where the water meets things.
     // The streaks' coarse factor is the ripple's noise, already looked up
     // (a lookup is the dearest step of this shader on a software rasteriser).
-    float streaks = noise(vWorld.xz * 3.1 + uOceanTime * 0.35) * (ripple.x + 0.5);
-    float crest = smoothstep(0.62, 0.95, vCrest) * smoothstep(0.15, 0.45, streaks);
+    float grain = noise(vWorld.xz * 3.1 + uOceanTime * 0.35);
+    float streaks = grain * (ripple.x + 0.5);
+#ifdef LEAN
+    float shore = (1.0 - smoothstep(0.0, 0.16, thickness)) * (0.25 + 0.3 * grain);
+#else
     float shore = (1.0 - smoothstep(0.0, 0.16, thickness)) * (0.25 + 0.3 * noise(vWorld.xz * 6.0 - uOceanTime));
+#endif
+    float crest = smoothstep(0.62, 0.95, vCrest) * smoothstep(0.15, 0.45, streaks);
     float foam = clamp(max(crest * 0.55, shore) * uFoamAmount, 0.0, 1.0);
     c = mix(c, uFoam.rgb * (hemiAmbient(vec3(0, 1, 0)) * 0.4 + uLightColor * 0.7 * sh), foam);
     c *= 1.0 - 0.45 * clamp(uStormDarken, 0.0, 1.0);
@@ -604,7 +609,7 @@ GLShaderSource GLShaderSources::Lit(unsigned features) {
 }
 GLShaderSource GLShaderSources::Shadow() { return {std::string(kHeader) + kShadowVS, std::string(kHeader) + kShadowFS}; }
 GLShaderSource GLShaderSources::Water(unsigned features) {
-    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "UNDERSIDE", "DEBUG_HEIGHT", "PREV_DEPTH"});
+    const std::string head = std::string(kHeader) + Defines(features, {"SHADOWS", "UNDERSIDE", "DEBUG_HEIGHT", "PREV_DEPTH", "LEAN"});
     return {head + kCommon + WaveFunctions() + kWaterVS, head + kCommon + WaveFunctions() + kWaterFS};
 }
 GLShaderSource GLShaderSources::Sky() {

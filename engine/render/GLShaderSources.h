@@ -30,7 +30,9 @@ public:
     // wrote beside its colour (its second output) last frame, through last
     // frame's view, instead of a copy of this frame's depth: reading this
     // frame's would wait for its opaque pass to finish drawing.
-    enum WaterFeature : unsigned { WaterShadows = 1, WaterUnderside = 2, WaterDebugHeight = 4, WaterPrevDepth = 8 };
+    // WaterLean gives the contact foam the crest foam's grain instead of a
+    // finer one of its own (one noise lookup fewer on every sea pixel).
+    enum WaterFeature : unsigned { WaterShadows = 1, WaterUnderside = 2, WaterDebugHeight = 4, WaterPrevDepth = 8, WaterLean = 16 };
     // PostVignette darkens the view's edges towards "_EdgeVignetteColor" by
     // the global "_EdgeVignette" (0..1), under the interface.
     enum PostFeature : unsigned { PostOcclusion = 1, PostDepthOfField = 2, PostUnderwater = 4, PostLean = 8, PostVignette = 16 };
