@@ -88,6 +88,7 @@ void Scene::EndBatch() {
 }
 
 void Scene::OnActivityChanged(GameObject* obj) {
+    ++participationChanges_;
     std::vector<GameObject*> tree;
     CollectSubtree(obj, tree);
     for (GameObject* go : tree) {
@@ -207,6 +208,7 @@ void Scene::Destroy(GameObject* obj) {
 }
 
 void Scene::MarkDestroy(GameObject* obj) {
+    ++participationChanges_;
     obj->destroyRequested_ = true;
     for (auto& c : obj->components_) c->destroyRequested_ = true;
     for (Transform* child : obj->transform().Children()) MarkDestroy(&child->gameObject());
@@ -215,6 +217,7 @@ void Scene::MarkDestroy(GameObject* obj) {
 void Scene::Destroy(Component* c) {
     if (!c || c->IsDestroyRequested()) return;
     c->destroyRequested_ = true;
+    ++participationChanges_;
     pendingDestroyComponents_.push_back({c, c->Id()});
 }
 

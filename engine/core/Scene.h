@@ -53,6 +53,12 @@ public:
 
     // The live scene (the most recently constructed one still alive).
     static Scene* Current();
+    // Counts the changes, in any scene, that can start or stop a component
+    // taking part: activity, enabling, destroy requests, and what a system
+    // notes itself (a renderer made, gone or hidden). A list of the taking
+    // part ones stays good while the count stands still.
+    static uint64_t ParticipationChanges() { return participationChanges_; }
+    static void NoteParticipationChange() { ++participationChanges_; }
 
     // Objects.
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -141,6 +147,7 @@ private:
     bool inPhase_ = false;
     int loadCount_ = 0;
     uint64_t nextSerial_ = 1;
+    static inline uint64_t participationChanges_ = 0;
 };
 
 template <class T>

@@ -132,8 +132,14 @@ bool RenderCollector::Collect(const Scene& scene, const Camera& camera, int widt
     const bool occlusion = q.occlusionCulling;
     bool drawing = false;  // an occluder has started this frame's occlusion buffer
 
-    for (Renderer* r : Renderer::All()) {
-        if (&r->scene() != &scene || !r->IsDrawn() || r->IsDestroyRequested()) continue;
+    if (out.drawableOf != &scene || out.drawableAt != Scene::ParticipationChanges()) {
+        out.drawable.clear();
+        for (Renderer* r : Renderer::All())
+            if (&r->scene() == &scene && r->IsDrawn() && !r->IsDestroyRequested()) out.drawable.push_back(r);
+        out.drawableOf = &scene;
+        out.drawableAt = Scene::ParticipationChanges();
+    }
+    for (Renderer* r : out.drawable) {
         int layer = r->gameObject().Layer();
         if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
         out.stats.renderersConsidered++;

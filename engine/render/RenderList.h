@@ -18,6 +18,7 @@
 namespace engine {
 
 class Camera;
+class Scene;
 class Light;
 class Mesh;
 class MeshRenderer;
@@ -83,6 +84,12 @@ struct RenderList {
     FrameStats stats;
     // What the occluders drew this frame (kept for its capacity).
     OcclusionBuffer occlusion;
+    // The collector's list of the renderers that can draw in drawableOf,
+    // in registry order, as of Scene::ParticipationChanges() == drawableAt
+    // (kept across frames: most of a grown game's renderers sit inactive).
+    std::vector<Renderer*> drawable;
+    const Scene* drawableOf = nullptr;
+    uint64_t drawableAt = 0;
 
     void Clear();
 };

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/ShaderGlobals.h"
 
 namespace engine {
@@ -19,9 +20,11 @@ void SetTree(Transform& t, bool visible) {
 Renderer::Renderer(RendererKind kind) : kind_(kind) {
     registryIndex_ = Registry().size();
     Registry().push_back(this);
+    Scene::NoteParticipationChange();
 }
 
 Renderer::~Renderer() {
+    Scene::NoteParticipationChange();
     auto& reg = Registry();
     if (registryIndex_ < reg.size() && reg[registryIndex_] == this) {
         reg[registryIndex_] = reg.back();
@@ -31,6 +34,12 @@ Renderer::~Renderer() {
 }
 
 const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+
+void Renderer::SetVisible(bool v) {
+    if (visible_ == v) return;
+    visible_ = v;
+    Scene::NoteParticipationChange();
+}
 
 void Renderer::SetTreeVisible(GameObject& root, bool visible) { SetTree(root.transform(), visible); }
 

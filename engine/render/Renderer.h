@@ -53,7 +53,7 @@ public:
 
     // Visibility.
     bool Visible() const { return visible_; }
-    void SetVisible(bool v) { visible_ = v; }
+    void SetVisible(bool v);
     // Sets Visible on every renderer of root's tree (inactive ones too).
     static void SetTreeVisible(GameObject& root, bool visible);
     // Active, enabled and visible.

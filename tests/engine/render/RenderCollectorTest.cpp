@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -60,6 +62,58 @@ public:
     int updates = 0;
     void Update() override { ++updates; }
 };
+
+// The collector keeps its list of drawable renderers from frame to frame:
+// every way a renderer starts or stops drawing shows in the next frame.
+TEST_F(RenderCollectorTest, EachWayOfShowingOrHidingARendererShowsInTheNextFrame) {
+    GameObject* parent = scene.CreateObject("Parent");
+    MeshRenderer* a = AddBox({0, 0, 0}, &parent->transform());
+    MeshRenderer* b = AddBox({2, 0, 0});
+    scene.Tick();
+    auto drawn = [&] {
+        std::vector<const MeshRenderer*> out;
+        for (const DrawItem& it : Frame().opaque) out.push_back(it.renderer);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto both = [&] {
+        std::vector<const MeshRenderer*> v{a, b};
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    using List = std::vector<const MeshRenderer*>;
+    EXPECT_EQ(drawn(), both());
+    struct Step {
+        const char* what;
+        std::function<void()> hide, show;
+    };
+    const Step steps[] = {
+        {"object inactive", [&] { a->gameObject().SetActive(false); }, [&] { a->gameObject().SetActive(true); }},
+        {"parent inactive", [&] { parent->SetActive(false); }, [&] { parent->SetActive(true); }},
+        {"renderer disabled", [&] { a->SetEnabled(false); }, [&] { a->SetEnabled(true); }},
+        {"renderer hidden", [&] { a->SetVisible(false); }, [&] { a->SetVisible(true); }},
+        {"moved under an inactive object",
+         [&] {
+             GameObject* off = scene.CreateObject("Off");
+             off->SetActive(false);
+             a->transform().SetParent(&off->transform());
+         },
+         [&] { a->transform().SetParent(&parent->transform()); }},
+    };
+    for (const Step& s : steps) {
+        s.hide();
+        EXPECT_EQ(drawn(), List{b}) << s.what;
+        s.show();
+        EXPECT_EQ(drawn(), both()) << s.what;
+    }
+    // A new renderer draws at once; a destroyed one stops at once.
+    MeshRenderer* c = AddBox({-2, 0, 0});
+    EXPECT_EQ(Frame().opaque.size(), 3u);
+    scene.Destroy(&c->gameObject());
+    EXPECT_EQ(drawn(), both());
+    scene.Tick();
+    EXPECT_EQ(drawn(), both());
+}
 
 TEST_F(RenderCollectorTest, TreeVisibilityHidesRenderersWhileObjectsStayActive) {
     GameObject* root = scene.CreateObject("Building");
