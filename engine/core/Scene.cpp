@@ -67,6 +67,7 @@ void Scene::AwakeComponent(Component* c) {
     // An object that is inactive gets its Awake when it first becomes active.
     if (!c->gameObject().ActiveInHierarchy()) return;
     c->awoken_ = true;
+    ++participationChanges_;
     c->Awake();
     if (!c->IsDestroyRequested() && c->IsActiveAndEnabled() && !c->enabledCalled_) {
         c->enabledCalled_ = true;
@@ -136,11 +137,9 @@ void Scene::MergeAdded() {
             joining.push_back(c);
         }
     added_.clear();
-    auto before = [](const Component* a, const Component* b) {
-        if (a->order_ != b->order_) return a->order_ < b->order_;
-        return a->serial_ < b->serial_;
-    };
+    auto before = TickBefore;
     std::stable_sort(joining.begin(), joining.end(), before);
+    MarkLiveListsStale();
     auto merge = [&](std::vector<Component*>& list) {
         const auto middle = static_cast<std::ptrdiff_t>(list.size());
         list.insert(list.end(), joining.begin(), joining.end());
@@ -165,6 +164,39 @@ void Scene::RebuildTickLists() {
         if (!c->noUpdate_) updaters_.push_back(c);
         if (!c->noLateUpdate_) lateUpdaters_.push_back(c);
     }
+    MarkLiveListsStale();
+}
+
+void Scene::MarkLiveListsStale() { readyToStart_.stale = stepping_.stale = lateStepping_.stale = true; }
+
+bool Scene::TickBefore(const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->serial_ < b->serial_;
+}
+bool Scene::CanStart(const Component* c) { return !c->started_ && c->awoken_ && c->IsActiveAndEnabled(); }
+bool Scene::CanUpdate(const Component* c) { return !c->noUpdate_ && c->started_ && c->Stepping(); }
+bool Scene::CanLateUpdate(const Component* c) { return !c->noLateUpdate_ && c->started_ && c->Stepping(); }
+
+template <class Step>
+void Scene::RunPhase(LiveList& live, const std::vector<Component*>& full, bool (*can)(const Component*), Step step) {
+    if (live.stale || live.at != participationChanges_) {
+        live.items.clear();
+        for (Component* c : full)
+            if (can(c)) live.items.push_back(c);
+        live.at = participationChanges_;
+        live.stale = false;
+    }
+    const uint64_t at = participationChanges_;
+    for (Component* c : live.items) {
+        if (can(c)) step(c);
+        if (participationChanges_ != at) {
+            // Something started or stopped taking part in this step: what
+            // is still to come is found in the whole list, as it stands.
+            for (auto it = std::upper_bound(full.begin(), full.end(), c, TickBefore); it != full.end(); ++it)
+                if (can(*it)) step(*it);
+            return;
+        }
+    }
 }
 
 void Scene::Tick() {
@@ -174,25 +206,25 @@ void Scene::Tick() {
     // Start: components set up but not started yet, in order. Ones added
     // during this pass start on the next frame, before their first Update.
     bool startedAny = false;
-    for (Component* c : unstarted_) {
-        if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
+    RunPhase(readyToStart_, unstarted_, CanStart, [&](Component* c) {
         c->started_ = true;
         startedAny = true;
         c->Start();
+    });
+    if (startedAny) {
+        std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+        MarkLiveListsStale();
     }
-    if (startedAny) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
     // A component whose class has no step notes it in the base body; the
     // lists drop it before the next frame.
-    for (Component* c : updaters_) {
-        if (c->noUpdate_ || !c->started_ || !c->Stepping()) continue;
+    RunPhase(stepping_, updaters_, CanUpdate, [&](Component* c) {
         c->Update();
         if (c->noUpdate_) tickListsDirty_ = true;
-    }
-    for (Component* c : lateUpdaters_) {
-        if (c->noLateUpdate_ || !c->started_ || !c->Stepping()) continue;
+    });
+    RunPhase(lateStepping_, lateUpdaters_, CanLateUpdate, [&](Component* c) {
         c->LateUpdate();
         if (c->noLateUpdate_) tickListsDirty_ = true;
-    }
+    });
     inPhase_ = false;
     FlushDestroyed();
     if (reloadRequested_) {

@@ -137,6 +137,26 @@ private:
     std::vector<Component*> lateUpdaters_;
     bool tickListsDirty_ = true;
     void RebuildTickLists();
+    // Of each working list, the entries that can take part now (most of a
+    // grown game's components sit on inactive objects), in its order: made
+    // again when the list changes or ParticipationChanges() moves, so a
+    // quiet frame touches only the components that step.
+    struct LiveList {
+        std::vector<Component*> items;
+        uint64_t at = 0;
+        bool stale = true;
+    };
+    LiveList readyToStart_, stepping_, lateStepping_;
+    void MarkLiveListsStale();
+    static bool TickBefore(const Component* a, const Component* b);
+    static bool CanStart(const Component* c);
+    static bool CanUpdate(const Component* c);
+    static bool CanLateUpdate(const Component* c);
+    // Runs step on each entry of full that passes can at its turn, in
+    // order: through live's entries while nothing starts or stops taking
+    // part, and on through full from where it was once something does.
+    template <class Step>
+    void RunPhase(LiveList& live, const std::vector<Component*>& full, bool (*can)(const Component*), Step step);
     std::vector<Component*> added_;       // joined before the next phase
     std::vector<Component*> pendingAwake_;
     std::vector<std::pair<GameObject*, ObjectId>> pendingDestroy_;

@@ -415,6 +415,50 @@ TEST_F(SceneTest, DisabledComponentSkipsUpdatesAndInactiveObjectDefersAwake) {
     EXPECT_EQ(log, (Log{"R.OnDisable", "R.OnEnable", "R.Start", "R.Update", "R.LateUpdate"}));
 }
 
+// The tick passes only the components that can step, yet one switched
+// on or off by an earlier one's Update is stepped (or not) in the same
+// frame, as its turn comes, wherever it stands in the order.
+TEST_F(SceneTest, SwitchingComponentsDuringUpdateTakesEffectAtTheirTurn) {
+    auto add = [&](const char* name) { return scene.CreateObject(name)->AddComponent<Recorder>(&log, name); };
+    Recorder* a = add("A");
+    Recorder* b = add("B");
+    Recorder* c = add("C");
+    Recorder* d = add("D");
+    for (int i = 0; i < 40; ++i) scene.CreateObject("idle")->SetActive(false);
+    scene.Tick();
+    c->SetEnabled(false);
+    d->gameObject().SetActive(false);
+    scene.Tick();
+    log.clear();
+    // A turns C back on and B off; the last one stepping (C, now) wakes D.
+    a->onUpdate = [&](Recorder&) {
+        c->SetEnabled(true);
+        b->SetEnabled(false);
+        a->onUpdate = nullptr;
+    };
+    c->onUpdate = [&](Recorder&) {
+        d->gameObject().SetActive(true);
+        c->onUpdate = nullptr;
+    };
+    scene.Tick();
+    EXPECT_EQ(Phase(log, "Update"), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(Phase(log, "LateUpdate"), (std::vector<std::string>{"A", "C", "D"}));
+    log.clear();
+    scene.Tick();
+    EXPECT_EQ(Phase(log, "Update"), (std::vector<std::string>{"A", "C", "D"}));
+    // The last one stepping (B) switches on the one after it.
+    b->SetEnabled(true);
+    c->SetEnabled(false);
+    d->SetEnabled(false);
+    b->onUpdate = [&](Recorder&) {
+        c->SetEnabled(true);
+        b->onUpdate = nullptr;
+    };
+    log.clear();
+    scene.Tick();
+    EXPECT_EQ(Phase(log, "Update"), (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(SceneTest, ReparentingUnderAnInactiveParentDisables) {
     GameObject* off = scene.CreateObject("off");
     off->SetActive(false);
