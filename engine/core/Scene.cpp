@@ -137,13 +137,12 @@ void Scene::MergeAdded() {
             joining.push_back(c);
         }
     added_.clear();
-    auto before = TickBefore;
-    std::stable_sort(joining.begin(), joining.end(), before);
+    std::stable_sort(joining.begin(), joining.end(), TickBefore);
     MarkLiveListsStale();
     auto merge = [&](std::vector<Component*>& list) {
         const auto middle = static_cast<std::ptrdiff_t>(list.size());
         list.insert(list.end(), joining.begin(), joining.end());
-        std::inplace_merge(list.begin(), list.begin() + middle, list.end(), before);
+        std::inplace_merge(list.begin(), list.begin() + middle, list.end(), TickBefore);
     };
     merge(components_);
     // New components have not started and may have a step.

@@ -318,10 +318,11 @@ void main() {
     float grain = noise(vWorld.xz * 3.1 + uOceanTime * 0.35);
     float streaks = grain * (ripple.x + 0.5);
 #ifdef LEAN
-    float shore = (1.0 - smoothstep(0.0, 0.16, thickness)) * (0.25 + 0.3 * grain);
+    float shoreGrain = grain;
 #else
-    float shore = (1.0 - smoothstep(0.0, 0.16, thickness)) * (0.25 + 0.3 * noise(vWorld.xz * 6.0 - uOceanTime));
+    float shoreGrain = noise(vWorld.xz * 6.0 - uOceanTime);
 #endif
+    float shore = (1.0 - smoothstep(0.0, 0.16, thickness)) * (0.25 + 0.3 * shoreGrain);
     float crest = smoothstep(0.62, 0.95, vCrest) * smoothstep(0.15, 0.45, streaks);
     float foam = clamp(max(crest * 0.55, shore) * uFoamAmount, 0.0, 1.0);
     c = mix(c, uFoam.rgb * (hemiAmbient(vec3(0, 1, 0)) * 0.4 + uLightColor * 0.7 * sh), foam);
