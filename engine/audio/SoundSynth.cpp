@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <tuple>
 #include <stdexcept>
@@ -251,106 +253,149 @@ float EnvAt(const Env& e, float t, float gate) {
 
 float Wrap(float p) { return p - std::floor(p); }
 
-// Renders one sounding of a tone (gate seconds, then its release) into a
-// mono buffer, which it resizes.
-void RenderTone(const Tone& t, float freq, float gate, float gain, uint64_t seed, int rate, std::vector<float>& out) {
-    const float total = std::max(0.0f, gate) + t.env.r;
-    const size_t n = size_t(std::ceil(total * float(rate)));
-    out.assign(n, 0.0f);
-    if (n == 0) return;
-    Rng rng(seed);
-    const bool noise = t.wave == Wave::White || t.wave == Wave::Pink || t.wave == Wave::Brown;
-    const int voices = std::max(1, t.unison);
-    std::vector<float> phase(static_cast<size_t>(voices)), ratio(static_cast<size_t>(voices));
-    for (int u = 0; u < voices; ++u) {
-        float cents = voices > 1 ? t.detune * (2.0f * float(u) / float(voices - 1) - 1.0f) : 0.0f;
-        ratio[size_t(u)] = std::pow(2.0f, cents / 1200.0f);
-        phase[size_t(u)] = voices > 1 ? float(rng.NextDouble()) : 0.0f;
+// Frames in one sounding of a tone: gate seconds, then its release.
+size_t SoundingFrames(const Tone& t, float gate, int rate) {
+    return size_t(std::ceil((std::max(0.0f, gate) + t.env.r) * float(rate)));
+}
+
+// One sounding of a tone (gate seconds, then its release), rendered on
+// demand in consecutive runs, so a long tone is never held whole: a clip
+// is mixed a piece at a time and each sounding carries on where the last
+// piece left it. The tone must outlive the voice.
+class Voice {
+public:
+    Voice(const Tone& t, float freq, float gate, float gain, uint64_t seed, int rate)
+        : t_(t), freq_(freq), gate_(gate), gain_(gain), total_(std::max(0.0f, gate) + t.env.r),
+          n_(SoundingFrames(t, gate, rate)), rng_(seed), invRate_(1.0f / float(rate)), rate_(float(rate)) {
+        if (n_ == 0) return;
+        noise_ = t.wave == Wave::White || t.wave == Wave::Pink || t.wave == Wave::Brown;
+        const int voices = std::max(1, t.unison);
+        phase_.resize(size_t(voices));
+        ratio_.resize(size_t(voices));
+        for (int u = 0; u < voices; ++u) {
+            float cents = voices > 1 ? t.detune * (2.0f * float(u) / float(voices - 1) - 1.0f) : 0.0f;
+            ratio_[size_t(u)] = std::pow(2.0f, cents / 1200.0f);
+            phase_[size_t(u)] = voices > 1 ? float(rng_.NextDouble()) : 0.0f;
+        }
+        partialPhase_.assign(t.partials.size(), 0.0f);
+        sweepT_ = t.sweepTime > 0 ? t.sweepTime : total_;
+        freqEnd_ = t.freqEnd > 0 ? t.freqEnd * (freq / std::max(1.0f, t.freq)) : 0.0f;
+        driveNorm_ = t.drive > 0 ? 1.0f / std::tanh(t.drive) : 1.0f;
+        unisonNorm_ = 1.0f / std::sqrt(float(voices));
+        if (t.filter) filter_.Set(t.filterType, t.filterFreq, t.filterQ, rate_);
+        amp1_ = AmpAt(0.0f);
     }
-    std::vector<float> partialPhase(t.partials.size(), 0.0f);
-    float modPhase = 0.0f;
-    float pb0 = 0, pb1 = 0, pb2 = 0, brown = 0;
-    Biquad filter;
-    const float sweepT = t.sweepTime > 0 ? t.sweepTime : total;
-    const float filterT = total;
-    const float freqEnd = t.freqEnd > 0 ? t.freqEnd * (freq / std::max(1.0f, t.freq)) : 0.0f;
-    const float driveNorm = t.drive > 0 ? 1.0f / std::tanh(t.drive) : 1.0f;
-    const float invRate = 1.0f / float(rate);
-    const float unisonNorm = 1.0f / std::sqrt(float(voices));
-    if (t.filter) filter.Set(t.filterType, t.filterFreq, t.filterQ, float(rate));
+
+    size_t Frames() const { return n_; }
+
+    // Renders the next count frames (no further than the end) into out.
+    void Render(float* out, size_t count) {
+        const Tone& t = t_;
+        size_t done = 0;
+        while (done < count && pos_ < n_) {
+            if (j_ == bn_) StartBlock();
+            const size_t run = std::min(bn_ - j_, count - done);
+            for (size_t k = 0; k < run; ++k) {
+                const size_t j = j_ + k;
+                float s = 0.0f;
+                if (noise_) {
+                    float w = float(rng_.NextDouble()) * 2.0f - 1.0f;
+                    if (t.wave == Wave::White) {
+                        s = w;
+                    } else if (t.wave == Wave::Pink) {
+                        pb0_ = 0.99765f * pb0_ + w * 0.0990460f;
+                        pb1_ = 0.96300f * pb1_ + w * 0.2965164f;
+                        pb2_ = 0.57000f * pb2_ + w * 1.0526913f;
+                        s = (pb0_ + pb1_ + pb2_ + w * 0.1848f) * 0.25f;
+                    } else {
+                        brown_ = (brown_ + 0.02f * w) / 1.02f;
+                        s = brown_ * 3.5f;
+                    }
+                } else {
+                    float mod = 0.0f;
+                    if (t.fm) {
+                        modPhase_ = Wrap(modPhase_ + modStep_);
+                        mod = idx_ * FastSin(modPhase_) / kTwoPi;
+                    }
+                    for (size_t u = 0; u < phase_.size(); ++u) {
+                        float dt = f_ * ratio_[u] * invRate_;
+                        float& ph = phase_[u];
+                        ph = Wrap(ph + dt);
+                        s += Osc(t.wave, Wrap(ph + mod), std::min(0.5f, dt), t.duty);
+                    }
+                    s *= unisonNorm_;
+                    for (size_t q = 0; q < t.partials.size(); ++q) {
+                        float& pp = partialPhase_[q];
+                        pp = Wrap(pp + f_ * t.partials[q].first * invRate_);
+                        s += t.partials[q].second * FastSin(pp);
+                    }
+                }
+                if (t.filter) s = filter_.Process(s);
+                if (t.drive > 0) s = std::tanh(s * t.drive) * driveNorm_;
+                out[done + k] = s * (amp0_ + (amp1_ - amp0_) * float(j) / float(bn_));
+            }
+            j_ += run;
+            pos_ += run;
+            done += run;
+        }
+    }
+
+private:
     // Pitch, loudness, modulation depth and filter move at a control rate
-    // (every kControl samples); loudness is interpolated in between so
+    // (every kControl frames); loudness is interpolated in between so
     // envelopes stay smooth.
-    constexpr size_t kControl = 16;
-    auto ampAt = [&](float time) {
-        float a = EnvAt(t.env, time, gate) * gain * t.gain;
-        if (t.tremDepth > 0) a *= 1.0f - t.tremDepth * 0.5f * (1.0f - std::cos(kTwoPi * t.tremRate * time));
+    static constexpr size_t kControl = 16;
+
+    float AmpAt(float time) const {
+        float a = EnvAt(t_.env, time, gate_) * gain_ * t_.gain;
+        if (t_.tremDepth > 0) a *= 1.0f - t_.tremDepth * 0.5f * (1.0f - std::cos(kTwoPi * t_.tremRate * time));
         return a;
-    };
-    float amp0 = ampAt(0.0f);
-    for (size_t b = 0; b < n; b += kControl) {
-        const size_t bn = std::min(kControl, n - b);
-        const float time = float(b) * invRate;
-        const float amp1 = ampAt(float(b + bn) * invRate);
-        float f = freq;
-        if (freqEnd > 0) {
-            float k = std::min(1.0f, time / sweepT);
-            f = t.sweepExp ? freq * std::pow(freqEnd / freq, k) : freq + (freqEnd - freq) * k;
+    }
+
+    void StartBlock() {
+        const Tone& t = t_;
+        const size_t b = pos_;
+        bn_ = std::min(kControl, n_ - b);
+        j_ = 0;
+        const float time = float(b) * invRate_;
+        amp0_ = amp1_;
+        amp1_ = AmpAt(float(b + bn_) * invRate_);
+        float f = freq_;
+        if (freqEnd_ > 0) {
+            float k = std::min(1.0f, time / sweepT_);
+            f = t.sweepExp ? freq_ * std::pow(freqEnd_ / freq_, k) : freq_ + (freqEnd_ - freq_) * k;
         }
         if (t.vibDepth > 0 && time >= t.vibDelay) {
             float fade = std::min(1.0f, (time - t.vibDelay) / 0.3f);
             f *= std::exp2(fade * t.vibDepth / 12.0f * std::sin(kTwoPi * t.vibRate * time));
         }
-        float idx = t.fmIndex;
+        idx_ = t.fmIndex;
         if (t.fm && t.fmIndexEnd >= 0) {
-            float span = t.fmTime > 0 ? t.fmTime : total;
-            idx = t.fmIndex + (t.fmIndexEnd - t.fmIndex) * std::min(1.0f, time / span);
+            float span = t.fmTime > 0 ? t.fmTime : total_;
+            idx_ = t.fmIndex + (t.fmIndexEnd - t.fmIndex) * std::min(1.0f, time / span);
         }
         if (t.filter && t.filterEnd > 0)
-            filter.Set(t.filterType, t.filterFreq * std::pow(t.filterEnd / t.filterFreq, std::min(1.0f, time / filterT)), t.filterQ,
-                       float(rate));
-        const float modStep = f * t.fmRatio * invRate;
-        for (size_t j = 0; j < bn; ++j) {
-            float s = 0.0f;
-            if (noise) {
-                float w = float(rng.NextDouble()) * 2.0f - 1.0f;
-                if (t.wave == Wave::White) {
-                    s = w;
-                } else if (t.wave == Wave::Pink) {
-                    pb0 = 0.99765f * pb0 + w * 0.0990460f;
-                    pb1 = 0.96300f * pb1 + w * 0.2965164f;
-                    pb2 = 0.57000f * pb2 + w * 1.0526913f;
-                    s = (pb0 + pb1 + pb2 + w * 0.1848f) * 0.25f;
-                } else {
-                    brown = (brown + 0.02f * w) / 1.02f;
-                    s = brown * 3.5f;
-                }
-            } else {
-                float mod = 0.0f;
-                if (t.fm) {
-                    modPhase = Wrap(modPhase + modStep);
-                    mod = idx * FastSin(modPhase) / kTwoPi;
-                }
-                for (int u = 0; u < voices; ++u) {
-                    float dt = f * ratio[size_t(u)] * invRate;
-                    float& ph = phase[size_t(u)];
-                    ph = Wrap(ph + dt);
-                    s += Osc(t.wave, Wrap(ph + mod), std::min(0.5f, dt), t.duty);
-                }
-                s *= unisonNorm;
-                for (size_t k = 0; k < t.partials.size(); ++k) {
-                    float& pp = partialPhase[k];
-                    pp = Wrap(pp + f * t.partials[k].first * invRate);
-                    s += t.partials[k].second * FastSin(pp);
-                }
-            }
-            if (t.filter) s = filter.Process(s);
-            if (t.drive > 0) s = std::tanh(s * t.drive) * driveNorm;
-            out[b + j] = s * (amp0 + (amp1 - amp0) * float(j) / float(bn));
-        }
-        amp0 = amp1;
+            filter_.Set(t.filterType, t.filterFreq * std::pow(t.filterEnd / t.filterFreq, std::min(1.0f, time / total_)),
+                        t.filterQ, rate_);
+        f_ = f;
+        modStep_ = f * t.fmRatio * invRate_;
     }
-}
+
+    const Tone& t_;
+    float freq_, gate_, gain_, total_;
+    size_t n_;
+    Rng rng_;
+    float invRate_, rate_;
+    bool noise_ = false;
+    std::vector<float> phase_, ratio_, partialPhase_;
+    float sweepT_ = 0, freqEnd_ = 0, driveNorm_ = 1, unisonNorm_ = 1;
+    Biquad filter_;
+    float modPhase_ = 0, pb0_ = 0, pb1_ = 0, pb2_ = 0, brown_ = 0;
+    // The control block being rendered: its length, the frame in it, the
+    // loudness at its ends, its pitch and modulation.
+    size_t pos_ = 0, bn_ = 0, j_ = 0;
+    float amp0_ = 0, amp1_ = 0, f_ = 0, idx_ = 0, modStep_ = 0;
+};
 
 uint64_t Hash(const std::string& s) {
     uint64_t h = 1469598103934665603ull;
@@ -358,81 +403,83 @@ uint64_t Hash(const std::string& s) {
     return h;
 }
 
-// Float samples that end up, rounded to 16 bits in place, as a clip's
-// samples: a long music loop is never held as floats and as 16-bit at once.
-// From calloc, so a large block comes as fresh zero pages.
-class FloatSamples {
+// A clip's samples rounded to 16 bits, from calloc (a large block comes as
+// fresh zero pages that become resident only as they are written) and
+// handed to the clip without a copy.
+class ClipSamples {
 public:
-    explicit FloatSamples(size_t n) : data_(static_cast<float*>(std::calloc(std::max<size_t>(n, 1), sizeof(float)))), size_(n) {
+    explicit ClipSamples(size_t n) : data_(static_cast<int16_t*>(std::calloc(std::max<size_t>(n, 1), sizeof(int16_t)))) {
         if (!data_) throw std::bad_alloc();
     }
-    ~FloatSamples() { std::free(data_); }
-    FloatSamples(const FloatSamples&) = delete;
-    FloatSamples& operator=(const FloatSamples&) = delete;
+    ~ClipSamples() { std::free(data_); }
+    ClipSamples(const ClipSamples&) = delete;
+    ClipSamples& operator=(const ClipSamples&) = delete;
 
-    float& operator[](size_t i) { return data_[i]; }
-    float* Data() { return data_; }
-    size_t size() const { return size_; }
-    float* begin() { return data_; }
-    float* end() { return data_ + size_; }
-    // Keeps the first n samples.
-    void Cut(size_t n) { size_ = std::min(size_, n); }
-
-    // Rounds every sample to 16 bits where it lies (sample i's two bytes
-    // land on floats already read), gives the block back down to that size
-    // and hands it to the clip; this buffer is empty afterwards.
-    AudioClipPtr ToClip(const std::string& name, int channels, int rate) {
-        const size_t n = size_ / size_t(channels) * size_t(channels);
-        auto* bytes = reinterpret_cast<unsigned char*>(data_);
-        for (size_t i = 0; i < n; ++i) {
-            float f;
-            std::memcpy(&f, bytes + i * sizeof(float), sizeof f);
-            const int16_t q = QuantiseSample(f);
-            std::memcpy(bytes + i * sizeof(int16_t), &q, sizeof q);
-        }
-        if (void* shrunk = std::realloc(data_, std::max<size_t>(n, 1) * sizeof(int16_t))) data_ = static_cast<float*>(shrunk);
+    int16_t* Data() { return data_; }
+    // This buffer is empty afterwards.
+    AudioClipPtr ToClip(const std::string& name, int channels, int rate, size_t frames) {
         std::shared_ptr<const void> keeper(static_cast<const void*>(data_), [](const void* p) { std::free(const_cast<void*>(p)); });
         data_ = nullptr;
-        size_ = 0;
-        return std::make_shared<AudioClip>(name, channels, rate, static_cast<const int16_t*>(keeper.get()),
-                                           int64_t(n / size_t(channels)), keeper);
+        return std::make_shared<AudioClip>(name, channels, rate, static_cast<const int16_t*>(keeper.get()), int64_t(frames),
+                                           keeper);
     }
 
 private:
-    float* data_;
-    size_t size_;
+    int16_t* data_;
 };
 
-// The buffer a clip is rendered into, interleaved.
-struct Canvas {
-    int channels;
-    int rate;
+// One sounding placed in a clip: a tone at a pitch from a frame on, with
+// its seed (and the right channel's, for a wide tone in stereo).
+struct Sounding {
+    const Tone* tone;
+    float freq, gate, gain, pan;
+    uint64_t seed, rightSeed;
+    bool wide;
+    int64_t start;
     size_t frames;
-    FloatSamples data;
+    int note = -1;  // the repeated note it is one of (music), or -1
+};
 
-    Canvas(int ch, int r, double seconds)
-        : channels(ch), rate(r), frames(size_t(std::max(0.0, seconds) * r)), data(frames * size_t(ch)) {}
-    // Adds mono samples from startFrame with a constant-power pan (centre = 1
-    // in each channel); right, when given, goes to the right channel as is.
-    void Add(const std::vector<float>& mono, int64_t startFrame, float pan, const std::vector<float>* right = nullptr) {
-        float gl = 1, gr = 1;
-        if (channels == 2 && !right) {
-            float a = (pan + 1.0f) * kPi / 4.0f;
-            gl = std::cos(a) * std::sqrt(2.0f);
-            gr = std::sin(a) * std::sqrt(2.0f);
-        }
-        for (size_t i = 0; i < mono.size(); ++i) {
-            int64_t f = startFrame + int64_t(i);
-            if (f < 0) continue;
-            if (size_t(f) >= frames) break;
-            if (channels == 1) {
-                data[size_t(f)] += mono[i];
+// The echo's repeats are fed from the dry signal d frames back, so only the
+// last d frames of dry and wet are kept (rings), not a second copy of the
+// clip; it runs over consecutive pieces.
+class EchoLine {
+public:
+    EchoLine(size_t delayFrames, int channels, float feedback, float mix)
+        : d_(delayFrames), ch_(size_t(channels)), fb_(feedback), mix_(mix), dry_(d_ * ch_, 0.0f), wet_(d_ * ch_, 0.0f) {}
+
+    void Process(float* data, size_t frames) {
+        for (size_t i = 0; i < frames; ++i, ++f_) {
+            size_t r = (f_ % d_) * ch_;  // holds frame f - d, becomes frame f
+            float* x = data + i * ch_;
+            if (ch_ == 1) {
+                float w = f_ >= d_ ? dry_[r] + fb_ * wet_[r] : 0.0f;
+                dry_[r] = x[0];
+                wet_[r] = w;
+                x[0] += w * mix_;
             } else {
-                data[size_t(f) * 2] += mono[i] * gl;
-                data[size_t(f) * 2 + 1] += right ? (*right)[i] : mono[i] * gr;
+                // Ping-pong: the first repeat is on the left, each later one crosses over.
+                float wl = 0.0f, wr = 0.0f;
+                if (f_ >= d_) {
+                    float mid = 0.5f * (dry_[r] + dry_[r + 1]);
+                    wl = mid + fb_ * wet_[r + 1];
+                    wr = fb_ * wet_[r];
+                }
+                dry_[r] = x[0];
+                dry_[r + 1] = x[1];
+                wet_[r] = wl;
+                wet_[r + 1] = wr;
+                x[0] += wl * mix_;
+                x[1] += wr * mix_;
             }
         }
     }
+
+private:
+    size_t d_, ch_;
+    float fb_, mix_;
+    std::vector<float> dry_, wet_;
+    size_t f_ = 0;
 };
 
 class Renderer {
@@ -444,7 +491,7 @@ public:
         if (!recipe.is_object()) throw RecipeError("a recipe must be an object");
         const Json* music = Obj(recipe, "music");
         bool loop = music ? true : Flag(recipe, "loop", false);
-        int channels = Flag(recipe, "stereo", music != nullptr) ? 2 : 1;
+        channels_ = Flag(recipe, "stereo", music != nullptr) ? 2 : 1;
         double length = 0, tail = 0;
         bool addFold = music != nullptr;
         if (music) {
@@ -463,26 +510,208 @@ public:
             }
         }
         if (loop) tail = std::min(tail, length);
-        length_ = length;
-        Canvas canvas(channels, rate_, length + tail);
-        if (music) RenderMusic(*music, canvas, length);
-        else RenderLayers(recipe, canvas, length + (loop ? tail : 0.0));
+        frames_ = size_t(std::max(0.0, length + tail) * rate_);
+        if (music) RenderMusic(*music, length);
+        else RenderLayers(recipe, length + (loop ? tail : 0.0));
 
         CheckCancel();
-        if (const Json* e = Obj(recipe, "echo")) Echo(*e, canvas);
-        if (const Json* r = Obj(recipe, "reverb")) {
-            SynthReverb rev(rate_, NumRange(*r, "size", 0.6f, 0, 1), NumRange(*r, "damp", 0.4f, 0, 1));
-            rev.Process(canvas.data.Data(), canvas.data.size(), channels, NumRange(*r, "mix", 0.25f, 0, 2));
+        std::unique_ptr<EchoLine> echo;
+        if (const Json* e = Obj(recipe, "echo")) {
+            double delay = e->contains("beats") && beat_ > 0 ? Num(*e, "beats", 0.5f) * beat_ : Num(*e, "time", 0.25f);
+            if (!(delay > 0.001 && delay < 10)) throw RecipeError("echo delay out of range");
+            float fb = NumRange(*e, "feedback", 0.35f, 0, 0.95f);
+            float mix = NumRange(*e, "mix", 0.3f, 0, 2);
+            size_t d = size_t(delay * rate_);
+            if (d > 0 && d < frames_) echo = std::make_unique<EchoLine>(d, channels_, fb, mix);
         }
-        // Folded and cut in place: a long music loop is never held twice.
-        size_t loopFrames = size_t(length * rate_);
-        if (loop) Fold(canvas, loopFrames, addFold);
-        canvas.data.Cut(loopFrames * size_t(channels));
-        Normalise(recipe, canvas.data, channels, loop);
-        return canvas.data.ToClip(key_, channels, rate_);
+        std::unique_ptr<SynthReverb> reverb;
+        float reverbMix = 0;
+        if (const Json* r = Obj(recipe, "reverb")) {
+            reverb = std::make_unique<SynthReverb>(rate_, NumRange(*r, "size", 0.6f, 0, 1), NumRange(*r, "damp", 0.4f, 0, 1));
+            reverbMix = NumRange(*r, "mix", 0.25f, 0, 2);
+        }
+        const float target = NumRange(recipe, "peak", 0.8f, 0.01f, 0.99f);
+        return Mix(size_t(length * rate_), loop, addFold, target, echo.get(), reverb.get(), reverbMix);
     }
 
 private:
+    // Clips are mixed a piece of this many seconds at a time, so a long
+    // loop is never held whole as floats, only as its 16-bit samples.
+    static constexpr double kPieceSeconds = 2.0;
+    // Rendered notes kept for reuse while a music loop is mixed.
+    static constexpr size_t kKeptNoteBytes = 2u << 20;
+
+    // Kept frames rounded to 16 bits at their own scale (their peak at the
+    // target level), brought to the clip's once its peak is known.
+    struct Span {
+        size_t begin, end;  // frames
+        float peak;
+    };
+
+    // Mixes the soundings a piece at a time: the effects run over it, then
+    // its frames go to the head (the frames a loop's tail folds onto, kept
+    // as floats until the tail is mixed), to the 16-bit samples, or, past
+    // the loop's end, onto the head.
+    AudioClipPtr Mix(size_t keepFrames, bool loop, bool addFold, float target, EchoLine* echo, SynthReverb* reverb,
+                     float reverbMix) {
+        if (keepFrames == 0) throw RecipeError("renders silent");  // shorter than a sample
+        const size_t ch = size_t(channels_);
+        const size_t tailFrames = loop ? frames_ - keepFrames : 0;
+        const size_t headFrames = std::min(tailFrames, keepFrames);
+        const size_t fadeFrames = loop ? 0 : std::min(keepFrames, size_t(rate_ / 200));
+        const size_t pieceFrames = std::max<size_t>(1, size_t(kPieceSeconds * rate_));
+        std::vector<float> head(headFrames * ch, 0.0f), piece;
+        ClipSamples out(keepFrames * ch);
+        std::vector<Span> runs;
+        voices_.clear();
+        voices_.resize(soundings_.size());
+        KeepNotes();
+        size_t firstLive = 0;  // the soundings before it have sounded out
+
+        for (size_t p0 = 0; p0 < frames_; p0 += pieceFrames) {
+            CheckCancel();
+            const size_t p1 = std::min(frames_, p0 + pieceFrames);
+            const size_t n = p1 - p0;
+            piece.assign(n * ch, 0.0f);
+            // Each frame sums its soundings in the order they were placed.
+            while (firstLive < soundings_.size() && !voices_[firstLive].mono && EndOf(soundings_[firstLive]) <= int64_t(p0))
+                ++firstLive;
+            for (size_t i = firstLive; i < soundings_.size(); ++i) AddSounding(i, p0, p1, piece);
+            if (echo) echo->Process(piece.data(), n);
+            if (reverb) reverb->Process(piece.data(), piece.size(), channels_, reverbMix);
+
+            const size_t headEnd = std::clamp(headFrames, p0, p1), keepEnd = std::clamp(keepFrames, p0, p1);
+            if (headEnd > p0)
+                std::copy(piece.begin(), piece.begin() + std::ptrdiff_t((headEnd - p0) * ch), head.begin() + std::ptrdiff_t(p0 * ch));
+            if (headEnd < keepEnd) {
+                Span r{headEnd, keepEnd, 0.0f};
+                const float* from = &piece[(headEnd - p0) * ch];
+                for (size_t i = 0; i < (keepEnd - headEnd) * ch; ++i) r.peak = std::max(r.peak, std::fabs(from[i]));
+                Quantise(from, r, r.peak > 0 ? target / r.peak : 0.0f, keepFrames, fadeFrames, out.Data());
+                runs.push_back(r);
+            }
+            for (size_t f = keepEnd; f < p1; ++f) {
+                const size_t tf = f - keepFrames;  // frame of the tail
+                const float* x = &piece[(f - p0) * ch];
+                if (addFold) {
+                    // Notes ringing over the loop's end go on after the wrap.
+                    float* h = &head[(tf % keepFrames) * ch];
+                    for (size_t k = 0; k < ch; ++k) h[k] += x[k];
+                } else if (tf < headFrames) {
+                    // Equal-power cross-fade: the loop's start blends from
+                    // what follows its end into its own start.
+                    float a = float(tf) / float(tailFrames) * kPi / 2.0f;
+                    float* h = &head[tf * ch];
+                    for (size_t k = 0; k < ch; ++k) h[k] = h[k] * std::sin(a) + x[k] * std::cos(a);
+                }
+            }
+        }
+
+        float peak = 0;
+        for (float v : head) peak = std::max(peak, std::fabs(v));
+        for (const Span& r : runs) peak = std::max(peak, r.peak);
+        if (!(peak > 1e-5f)) throw RecipeError("renders silent");
+        Quantise(head.data(), Span{0, headFrames, peak}, target / peak, keepFrames, fadeFrames, out.Data());
+        // One more rounding brings a run to the clip's scale (within one
+        // step of rounding once); the loudest run is there already.
+        for (const Span& r : runs) {
+            const float ratio = r.peak / peak;
+            if (ratio == 1.0f) continue;
+            int16_t* q = out.Data();
+            for (size_t i = r.begin * ch; i < r.end * ch; ++i) q[i] = int16_t(std::lrint(float(q[i]) * ratio));
+        }
+        return out.ToClip(key_, channels_, rate_, keepFrames);
+    }
+
+    static int64_t EndOf(const Sounding& s) { return s.start + int64_t(s.frames); }
+
+    // Adds the part of sounding i within frames [p0, p1) to the piece. Its
+    // voice starts when it first sounds and goes when it has sounded out.
+    void AddSounding(size_t i, size_t p0, size_t p1, std::vector<float>& piece) {
+        const Sounding& s = soundings_[i];
+        const int64_t from = std::max<int64_t>(s.start, int64_t(p0));
+        const int64_t to = std::min<int64_t>(EndOf(s), int64_t(p1));
+        if (from >= to) return;
+        const size_t n = size_t(to - from);
+        const bool right = channels_ == 2 && s.wide;
+        Note* kept = s.note >= 0 && notes_[size_t(s.note)].kept ? &notes_[size_t(s.note)] : nullptr;
+        const float* src = nullptr;
+        Voices& v = voices_[i];
+        if (kept) {
+            if (kept->samples.empty()) {
+                CheckCancel();
+                kept->samples.resize(s.frames);
+                Voice(*s.tone, s.freq, s.gate, s.gain, s.seed, rate_).Render(kept->samples.data(), s.frames);
+            }
+            src = kept->samples.data() + (from - s.start);
+        } else {
+            if (!v.mono) {
+                CheckCancel();
+                v.mono = std::make_unique<Voice>(*s.tone, s.freq, s.gate, s.gain, s.seed, rate_);
+                if (right) v.right = std::make_unique<Voice>(*s.tone, s.freq, s.gate, s.gain, s.rightSeed, rate_);
+            }
+            if (mono_.size() < n) mono_.resize(n);
+            v.mono->Render(mono_.data(), n);
+            if (right) {
+                if (right_.size() < n) right_.resize(n);
+                v.right->Render(right_.data(), n);
+            }
+            src = mono_.data();
+        }
+        float* dst = &piece[(size_t(from) - p0) * size_t(channels_)];
+        if (channels_ == 1) {
+            for (size_t j = 0; j < n; ++j) dst[j] += src[j];
+        } else if (right) {
+            for (size_t j = 0; j < n; ++j) {
+                dst[j * 2] += src[j];
+                dst[j * 2 + 1] += right_[j];
+            }
+        } else {
+            // Constant-power pan (centre = 1 in each channel).
+            const float a = (s.pan + 1.0f) * kPi / 4.0f;
+            const float gl = std::cos(a) * std::sqrt(2.0f), gr = std::sin(a) * std::sqrt(2.0f);
+            for (size_t j = 0; j < n; ++j) {
+                dst[j * 2] += src[j] * gl;
+                dst[j * 2 + 1] += src[j] * gr;
+            }
+        }
+        if (to == EndOf(s)) {
+            v = Voices{};
+            if (kept && --kept->uses == 0) std::vector<float>().swap(kept->samples);
+        }
+    }
+
+    // Keeps rendered the notes that save the most rendering for their
+    // memory (those that sound most often), within kKeptNoteBytes; the
+    // others are rendered each time they sound.
+    void KeepNotes() {
+        std::vector<size_t> order(notes_.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return notes_[a].uses > notes_[b].uses; });
+        size_t bytes = 0;
+        for (size_t i : order) {
+            Note& n = notes_[i];
+            if (n.uses < 2) break;
+            if (bytes + n.frames * sizeof(float) > kKeptNoteBytes) continue;
+            bytes += n.frames * sizeof(float);
+            n.kept = true;
+        }
+    }
+
+    // Rounds run r's frames (from src) to 16 bits at scale k into out; the
+    // last fadeFrames of the clip fade to zero, so a cut-off tail never clicks.
+    void Quantise(const float* src, const Span& r, float k, size_t keepFrames, size_t fadeFrames, int16_t* out) const {
+        const size_t ch = size_t(channels_);
+        for (size_t f = r.begin; f < r.end; ++f) {
+            const size_t after = keepFrames - 1 - f;  // frames after this one
+            for (size_t c = 0; c < ch; ++c) {
+                float v = src[(f - r.begin) * ch + c] * k;
+                if (after < fadeFrames) v *= float(after) / float(fadeFrames);
+                out[f * ch + c] = QuantiseSample(v);
+            }
+        }
+    }
+
     Tone ToneFor(const Json& j) {
         Tone t;
         if (j.contains("inst")) {
@@ -495,41 +724,45 @@ private:
         return t;
     }
 
+    // Tones live as long as the render, so soundings can point at them.
+    const Tone* Keep(Tone t) {
+        tones_.push_back(std::move(t));
+        return &tones_.back();
+    }
+
     uint64_t Seed() { return Hash(key_) + 0x9E3779B97F4A7C15ull * ++seedCount_; }
 
     void CheckCancel() const {
         if (cancel_ && cancel_->load(std::memory_order_relaxed)) throw Cancelled{};
     }
 
-    void Sound(Canvas& c, const Tone& t, float freq, double start, float gate, float gain) {
-        CheckCancel();
-        RenderTone(t, freq, gate, gain, Seed(), rate_, mono_);
-        int64_t at = int64_t(std::llround(start * rate_));
-        if (c.channels == 2 && t.wide) {
-            RenderTone(t, freq, gate, gain, Seed(), rate_, right_);
-            c.Add(mono_, at, 0, &right_);
-        } else {
-            c.Add(mono_, at, t.pan);
+    // Places one sounding of a tone, start seconds into the clip.
+    void Sound(const Tone* t, float pan, float freq, double start, float gate, float gain) {
+        Sounding s{t, freq, gate, gain, pan, Seed(), 0, false, int64_t(std::llround(start * rate_)), SoundingFrames(*t, gate, rate_)};
+        if (channels_ == 2 && t->wide) {
+            s.rightSeed = Seed();
+            s.wide = true;
         }
+        soundings_.push_back(s);
     }
 
-    void RenderLayers(const Json& recipe, Canvas& c, double span) {
+    void RenderLayers(const Json& recipe, double span) {
         auto it = recipe.find("layers");
         if (it == recipe.end() || !it->is_array() || it->empty()) throw RecipeError("\"layers\" must be a non-empty list");
         for (size_t li = 0; li < it->size(); ++li) {
             const Json& layer = (*it)[li];
             try {
-                Layer(layer, c, span);
+                Layer(layer, span);
             } catch (const RecipeError& e) {
                 throw RecipeError("layers[" + std::to_string(li) + "]: " + e.what());
             }
         }
     }
 
-    void Layer(const Json& layer, Canvas& c, double span) {
-        Tone t = ToneFor(layer);
+    void Layer(const Json& layer, double span) {
+        const Tone* t = Keep(ToneFor(layer));
         float start = NumRange(layer, "start", 0, 0, 600);
-        float defGate = float(std::max(0.0, span - start - t.env.r));
+        float defGate = float(std::max(0.0, span - start - t->env.r));
         float gate = NumRange(layer, "dur", defGate, 0, 600);
         if (auto seq = layer.find("seq"); seq != layer.end()) {
             if (!seq->is_array()) throw RecipeError("\"seq\" must be a list");
@@ -538,7 +771,7 @@ private:
             for (size_t i = 0; i < seq->size(); ++i) {
                 const Json& n = (*seq)[i];
                 if (n.is_null()) continue;
-                Sound(c, t, NoteOrHz(n, "seq[" + std::to_string(i) + "]"), start + step * float(i), gate, 1.0f);
+                Sound(t, t->pan, NoteOrHz(n, "seq[" + std::to_string(i) + "]"), start + step * float(i), gate, 1.0f);
             }
             return;
         }
@@ -546,7 +779,7 @@ private:
         if (!g && layer.contains("inst")) g = Obj((*instruments_)[Text(layer, "inst", "")], "grains");
         if (g) {
             float grainRate = NumRange(*g, "rate", 10, 0, 2000);
-            float fmin = NumRange(*g, "freqMin", t.freq, 1, 22000);
+            float fmin = NumRange(*g, "freqMin", t->freq, 1, 22000);
             float fmax = NumRange(*g, "freqMax", fmin, fmin, 22000);
             float gmin = NumRange(*g, "gainMin", 0.5f, 0, 4);
             float gmax = NumRange(*g, "gainMax", 1.0f, gmin, 4);
@@ -557,21 +790,21 @@ private:
                 double at = start + rng.NextDouble() * gate;
                 float f = fmin * std::pow(fmax / fmin, float(rng.NextDouble()));
                 float gn = gmin + (gmax - gmin) * float(rng.NextDouble());
-                Tone gt = t;
-                if (c.channels == 2) gt.pan = std::clamp(t.pan + float(rng.NextDouble() * 1.4 - 0.7), -1.0f, 1.0f);
-                Sound(c, gt, f, at, gdur, gn);
+                float pan = t->pan;
+                if (channels_ == 2) pan = std::clamp(t->pan + float(rng.NextDouble() * 1.4 - 0.7), -1.0f, 1.0f);
+                Sound(t, pan, f, at, gdur, gn);
             }
             return;
         }
-        Sound(c, t, t.freq, start, gate, 1.0f);
+        Sound(t, t->pan, t->freq, start, gate, 1.0f);
     }
 
-    void RenderMusic(const Json& music, Canvas& c, double length) {
+    void RenderMusic(const Json& music, double length) {
         auto it = music.find("tracks");
         if (it == music.end() || !it->is_array() || it->empty()) throw RecipeError("\"music.tracks\" must be a non-empty list");
         for (size_t ti = 0; ti < it->size(); ++ti) {
             try {
-                Track((*it)[ti], c, length);
+                Track((*it)[ti], length);
             } catch (const RecipeError& e) {
                 throw RecipeError("tracks[" + std::to_string(ti) + "]: " + e.what());
             }
@@ -625,23 +858,23 @@ private:
         return events;
     }
 
-    void Track(const Json& tr, Canvas& c, double length) {
-        Tone t = ToneFor(tr);
+    void Track(const Json& tr, double length) {
+        const Tone* t = Keep(ToneFor(tr));
         float step = NumRange(tr, "step", 1, 0.0625f, 64);
         float gateFrac = NumRange(tr, "gate", 0.9f, 0.01f, 16);
         float octave = NumRange(tr, "octave", 0, -4, 4);
         double startBeat = NumRange(tr, "startBeat", 0, 0, 1024);
         std::string pattern = Text(tr, "pattern", "");
-        std::vector<Event> events = ParsePattern(pattern, step, octave, t.freq);
+        std::vector<Event> events = ParsePattern(pattern, step, octave, t->freq);
         double patternBeats = 0;
         for (const Event& e : events) patternBeats += e.beats;
         if (patternBeats <= 0) throw RecipeError("\"pattern\" is empty");
         double totalBeats = length / beat_;
         double b = startBeat;
-        // Patterns repeat, so each distinct note is rendered once and added
-        // wherever it sounds; this keeps long loops quick to build. Notes
-        // take their seeds in the order they first sound, and only one is
-        // held at a time.
+        // Patterns repeat, so the notes that sound most often are rendered
+        // once and added wherever they sound (see KeepNotes); this keeps
+        // long loops quick to build. Notes take their seeds in the order
+        // they first sound.
         struct Note {
             float freq, gate, accent;
             uint64_t seed;
@@ -665,87 +898,12 @@ private:
                 b += e.beats;
             }
         }
-        std::vector<float> sound;
         for (const Note& n : notes) {
-            CheckCancel();
-            RenderTone(t, n.freq, n.gate, n.accent, n.seed, rate_, sound);
-            for (int64_t start : n.starts) c.Add(sound, start, t.pan);
-        }
-    }
-
-    void Echo(const Json& e, Canvas& c) {
-        double delay = e.contains("beats") && beat_ > 0 ? Num(e, "beats", 0.5f) * beat_ : Num(e, "time", 0.25f);
-        if (!(delay > 0.001 && delay < 10)) throw RecipeError("echo delay out of range");
-        float fb = NumRange(e, "feedback", 0.35f, 0, 0.95f);
-        float mix = NumRange(e, "mix", 0.3f, 0, 2);
-        size_t d = size_t(delay * rate_);
-        size_t ch = size_t(c.channels);
-        if (d == 0 || d >= c.frames) return;
-        // The repeats are fed from the dry signal d frames back, so only the
-        // last d frames of dry and wet are kept (rings), not a second copy
-        // of the whole clip.
-        std::vector<float> dry(d * ch, 0.0f), wet(d * ch, 0.0f);
-        for (size_t f = 0; f < c.frames; ++f) {
-            size_t r = (f % d) * ch;  // holds frame f - d, becomes frame f
-            float* x = &c.data[f * ch];
-            if (ch == 1) {
-                float w = f >= d ? dry[r] + fb * wet[r] : 0.0f;
-                dry[r] = x[0];
-                wet[r] = w;
-                x[0] += w * mix;
-            } else {
-                // Ping-pong: the first repeat is on the left, each later one crosses over.
-                float wl = 0.0f, wr = 0.0f;
-                if (f >= d) {
-                    float mid = 0.5f * (dry[r] + dry[r + 1]);
-                    wl = mid + fb * wet[r + 1];
-                    wr = fb * wet[r];
-                }
-                dry[r] = x[0];
-                dry[r + 1] = x[1];
-                wet[r] = wl;
-                wet[r + 1] = wr;
-                x[0] += wl * mix;
-                x[1] += wr * mix;
-            }
-        }
-    }
-
-    // Folds the tail past loopFrames onto the loop's start, in place (the
-    // tail is never longer than the loop, so it is only read).
-    void Fold(Canvas& c, size_t loopFrames, bool add) {
-        size_t ch = size_t(c.channels);
-        FloatSamples& out = c.data;
-        size_t tailFrames = c.frames - loopFrames;
-        if (add) {
-            for (size_t f = 0; f < tailFrames; ++f)
-                for (size_t k = 0; k < ch; ++k) out[(f % loopFrames) * ch + k] += c.data[(loopFrames + f) * ch + k];
-        } else {
-            // Equal-power cross-fade: the loop's start blends from what
-            // follows its end into its own start.
-            for (size_t f = 0; f < tailFrames; ++f) {
-                float a = float(f) / float(tailFrames) * kPi / 2.0f;
-                for (size_t k = 0; k < ch; ++k)
-                    out[f * ch + k] = out[f * ch + k] * std::sin(a) + c.data[(loopFrames + f) * ch + k] * std::cos(a);
-            }
-        }
-    }
-
-    void Normalise(const Json& recipe, FloatSamples& out, int channels, bool loop) {
-        float peak = 0;
-        for (float s : out) peak = std::max(peak, std::fabs(s));
-        if (!(peak > 1e-5f)) throw RecipeError("renders silent");
-        float target = NumRange(recipe, "peak", 0.8f, 0.01f, 0.99f);
-        float k = target / peak;
-        for (float& s : out) s *= k;
-        if (!loop) {
-            // Last few milliseconds fade to zero so a cut-off tail never clicks.
-            size_t frames = out.size() / size_t(channels);
-            size_t fade = std::min(frames, size_t(rate_ / 200));
-            for (size_t f = 0; f < fade; ++f) {
-                float g = float(f) / float(fade);
-                for (int ch = 0; ch < channels; ++ch) out[(frames - 1 - f) * size_t(channels) + size_t(ch)] *= g;
-            }
+            const size_t frames = SoundingFrames(*t, n.gate, rate_);
+            const int note = int(notes_.size());
+            notes_.push_back({n.starts.size(), frames, false, {}});
+            for (int64_t start : n.starts)
+                soundings_.push_back({t, n.freq, n.gate, n.accent, t->pan, n.seed, 0, false, start, frames, note});
         }
     }
 
@@ -754,9 +912,26 @@ private:
     std::string key_;
     const std::atomic<bool>* cancel_;
     double beat_ = 0;
-    double length_ = 0;
     uint64_t seedCount_ = 0;
-    std::vector<float> mono_, right_;
+    int channels_ = 1;
+    size_t frames_ = 0;  // rendered: a loop's length and its tail
+    std::deque<Tone> tones_;
+    std::vector<Sounding> soundings_;  // in the order they were placed
+    // A music track's distinct note: how often it is still to sound, and
+    // its samples while it is kept.
+    struct Note {
+        size_t uses, frames;
+        bool kept;
+        std::vector<float> samples;
+    };
+    std::vector<Note> notes_;
+    // The voices of the soundings sounding now (a wide tone's right channel
+    // has its own).
+    struct Voices {
+        std::unique_ptr<Voice> mono, right;
+    };
+    std::vector<Voices> voices_;
+    std::vector<float> mono_, right_;  // one sounding's part of a piece
 };
 
 }  // namespace

@@ -38,6 +38,9 @@
 // Loops are seamless by construction: they render past their end and fold
 // the tail back onto the start (music adds it, so notes ringing over the
 // bar line continue after the wrap; ambience cross-fades it).
+// A clip is mixed a couple of seconds at a time, each tone rendered on as
+// the mix moves on, so a long loop is never held whole as floats, only as
+// its 16-bit samples.
 // Rendering is deterministic (seeded by the key) and thread-safe.
 
 #include <atomic>

@@ -65,6 +65,7 @@ TEST(SoundSynth, BrokenRecipesAreReportedWithTheField) {
         {R"({"length": 0.5, "layers": [{"inst": "nothing"}]})", "nothing"},
         {R"({"length": 0.5, "layers": [{"filter": {"type": "notch"}}]})", "notch"},
         {R"({"length": 0.5, "layers": [{"gain": 0}]})", "silent"},
+        {R"({"loop": true, "fold": "add", "length": 0.00001875, "crossfade": 0.00001875, "layers": [{"wave": "sine"}]})", "silent"},
         {R"({"length": 0.5, "layers": [{"seq": "C4 E4"}]})", "seq"},
         {R"({"music": {"tempo": 100, "bars": 2, "tracks": [{"pattern": "C4 Z9"}]}})", "Z9"},
         {R"({"music": {"tempo": 100, "bars": 2, "tracks": [{"pattern": "C4:abc"}]}})", "duration"},
@@ -128,18 +129,59 @@ TEST(SoundSynth, InstrumentsAreOverriddenByTheLayer) {
 
 TEST(SoundSynth, MusicLoopsAreWholeBarsWithTailsWrapped) {
     // One long note on the last beat rings over the loop end; its tail must
-    // reappear at the start so the wrap is seamless.
-    AudioClipPtr c = Render(
-        R"({"music": {"tempo": 120, "bars": 2, "tracks": [
-              {"wave": "sine", "env": {"a": 0.01, "d": 0.1, "s": 0.8, "r": 1.0}, "pattern": "r:7 A4:1", "gate": 1.0}]}})");
+    // reappear at the start so the wrap is seamless. Long loops are mixed a
+    // piece at a time, so the tail is folded onto a start mixed long before.
+    for (int bars : {2, 8}) {
+        SCOPED_TRACE(bars);
+        const std::string rest = std::to_string(bars * 4 - 1);
+        AudioClipPtr c = Render(R"({"music": {"tempo": 120, "bars": )" + std::to_string(bars) + R"(, "tracks": [
+              {"wave": "sine", "env": {"a": 0.01, "d": 0.1, "s": 0.8, "r": 1.0}, "pattern": "r:)" + rest + R"( A4:1", "gate": 1.0}]}})");
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->Channels(), 2);
+        EXPECT_EQ(c->Frames(), int64_t(bars * 2.0 * kRate));  // bars of 4 beats at 120 bpm
+        float early = 0;
+        for (int64_t i = 0; i < kRate / 4; ++i) early = std::max(early, std::fabs(c->Sample(i, 0)));
+        EXPECT_GT(early, 0.2f);
+        float jump = std::fabs(c->Sample(c->Frames() - 1, 0) - c->Sample(0, 0));
+        EXPECT_LT(jump, 2.0f * 0.8f * 2.0f * 3.1416f * 440.0f / kRate);  // no bigger than one step of the tone
+    }
+}
+
+TEST(SoundSynth, LongClipsKeepLevelsAndPhaseAcrossTheirPieces) {
+    // A quiet tone through 6.5 s, and in one mix a loud one from 5 s: the
+    // clip is normalised to the loud part, which is mixed last, so the
+    // quiet start must come out at one scale throughout, and the tone must
+    // run on unbroken wherever one piece of the mix ends and the next begins.
+    const std::string quiet = R"({"wave": "sine", "freq": 221.3, "dur": 6.5, "gain": 0.25})";
+    AudioClipPtr alone = Render(R"({"length": 7, "layers": [)" + quiet + "]}");
+    AudioClipPtr mixed = Render(R"({"length": 7, "layers": [)" + quiet + R"(, {"wave": "sine", "freq": 660, "start": 5, "dur": 1}]})");
+    ASSERT_TRUE(alone && mixed);
+    EXPECT_NEAR(mixed->Peak(), 0.8f, 1e-4);
+    float step = 0;
+    for (int64_t i = 1; i < int64_t(6.4 * kRate); ++i) step = std::max(step, std::fabs(alone->Sample(i, 0) - alone->Sample(i - 1, 0)));
+    EXPECT_LT(step, 0.81f * 2.0f * 3.1416f * 222.0f / kRate);
+    const float scale = mixed->Sample(kRate / 880, 0) / alone->Sample(kRate / 880, 0);  // a crest of the quiet tone
+    EXPECT_GT(scale, 0.1f);
+    EXPECT_LT(scale, 0.5f);
+    float worst = 0;
+    for (int64_t i = 0; i < 5 * kRate; ++i) worst = std::max(worst, std::fabs(mixed->Sample(i, 0) - scale * alone->Sample(i, 0)));
+    EXPECT_LT(worst, 3.0f / 32767.0f);
+}
+
+TEST(SoundSynth, RepeatedNotesSoundAlikeWherever) {
+    // A note repeated through a long loop is rendered once and reused; each
+    // sounding is the same, in whichever piece of the mix it falls, and the
+    // one at 3.75 s runs on over the end of a piece.
+    AudioClipPtr c = Render(R"({"music": {"tempo": 120, "bars": 4, "tracks": [
+          {"wave": "saw", "env": {"a": 0.001, "d": 0.05, "s": 0.5, "r": 0.05}, "pattern": "C5:0.5 r:1", "gate": 1.5}]}, "tail": 0})");
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->Channels(), 2);
-    EXPECT_EQ(c->Frames(), int64_t(4.0 * kRate));  // 2 bars of 4 beats at 120 bpm
-    float early = 0;
-    for (int64_t i = 0; i < kRate / 4; ++i) early = std::max(early, std::fabs(c->Sample(i, 0)));
-    EXPECT_GT(early, 0.2f);
-    float jump = std::fabs(c->Sample(c->Frames() - 1, 0) - c->Sample(0, 0));
-    EXPECT_LT(jump, 2.0f * 0.8f * 2.0f * 3.1416f * 440.0f / kRate);  // no bigger than one step of the tone
+    const int64_t period = kRate * 3 / 4, len = int64_t(0.425 * kRate);
+    for (int n : {2, 5, 9}) {
+        SCOPED_TRACE(n);
+        float worst = 0;
+        for (int64_t i = 0; i < len; ++i) worst = std::max(worst, std::fabs(c->Sample(n * period + i, 0) - c->Sample(i, 0)));
+        EXPECT_LE(worst, 1.0f / 32767.0f);
+    }
 }
 
 TEST(SoundSynth, AmbienceLoopsCrossFadeSeamlessly) {
