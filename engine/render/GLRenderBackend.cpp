@@ -72,6 +72,9 @@ bool Link(Program& prog, const GLShaderSource& src, const char* name, std::strin
     glAttachShader(prog.id, vs);
     glAttachShader(prog.id, fs);
     glLinkProgram(prog.id);
+    // Detached, the shader objects go now rather than with the program.
+    glDetachShader(prog.id, vs);
+    glDetachShader(prog.id, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
