@@ -33,6 +33,7 @@ Tween::HandlePtr Tween::Run(float duration, StepFn step, Ease ease, DoneFn done,
     h->done = std::move(done);
     h->owner.Reset(owner);
     active_.push_back(h);
+    if (h->HasOwner()) owned_[Key(h->owner.Id())].push_back(h.get());
     return h;
 }
 
@@ -123,8 +124,8 @@ Tween::HandlePtr Tween::Color(const glm::vec4& from, const glm::vec4& to, float 
 void Tween::KillOwner(const engine::Object* owner) {
     if (!Alive(owner)) return;
     engine::ObjectId id = owner->Id();
-    for (const HandlePtr& h : active_)
-        if (h->owner.Id() == id) h->killed = true;
+    if (auto o = owned_.find(Key(id)); o != owned_.end())
+        for (const Handle* h : o->second) const_cast<Handle*>(h)->killed = true;
     auto it = punchBase_.find(Key(id));
     if (it == punchBase_.end()) return;
     if (auto* go = dynamic_cast<engine::GameObject*>(engine::Object::Resolve(id)))
@@ -137,7 +138,8 @@ void Tween::KillOwner(const engine::Transform* tr) {
 }
 
 void Tween::KillAll() {
-    for (const HandlePtr& h : active_) h->killed = true;
+    for (size_t i = 0; i < active_.size(); ++i)
+        if (i >= dropped_.size() || !dropped_[i]) active_[i]->killed = true;
 }
 
 bool Tween::PunchBaseOf(const engine::Transform* tr, glm::vec3& base) {
@@ -149,9 +151,22 @@ bool Tween::PunchBaseOf(const engine::Transform* tr, glm::vec3& base) {
 }
 
 bool Tween::HasLiveNonPunch(const engine::GameObject* go) {
-    engine::ObjectId id = go->Id();
-    return std::any_of(active_.begin(), active_.end(),
-                       [id](const HandlePtr& h) { return h->owner.Id() == id && !h->killed && !h->isPunch; });
+    auto o = owned_.find(Key(go->Id()));
+    return o != owned_.end() &&
+           std::any_of(o->second.begin(), o->second.end(), [](const Handle* h) { return !h->killed && !h->isPunch; });
+}
+
+void Tween::Drop(size_t i) {
+    if (dropped_[i]) return;
+    dropped_[i] = 1;
+    const Handle* h = active_[i].get();
+    if (!h->HasOwner()) return;
+    auto o = owned_.find(Key(h->owner.Id()));
+    if (o == owned_.end()) return;
+    std::vector<const Handle*>& list = o->second;
+    auto at = std::find(list.begin(), list.end(), h);
+    if (at != list.end()) list.erase(at);
+    if (list.empty()) owned_.erase(o);
 }
 
 void Tween::ForgetPunch(const Handle& h) {
@@ -162,10 +177,12 @@ void Tween::AdvanceAll(float deltaTime, float unscaledDeltaTime) {
     if (advancing_) return;
     advancing_ = true;
     // Newest first. Callbacks may append; those entries lie above the start
-    // index and wait for the next pass. Only this loop removes entries.
+    // index and wait for the next pass. Only this pass removes entries, all
+    // at its end, so an index stays put while it runs.
+    dropped_.assign(active_.size(), 0);
     for (size_t i = active_.size(); i-- > 0;) {
         HandlePtr h = active_[i];  // keeps the closures alive while they run
-        auto removeHere = [&] { active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(i)); };
+        auto removeHere = [&] { Drop(i); };
         if (h->killed) {
             removeHere();
             continue;
@@ -197,14 +214,18 @@ void Tween::AdvanceAll(float deltaTime, float unscaledDeltaTime) {
             }
         } catch (const std::exception& e) {
             engine::Log::Error(e.what());
-            auto it = std::find(active_.begin(), active_.end(), h);
-            if (it != active_.end()) active_.erase(it);
+            removeHere();
         } catch (...) {
             engine::Log::Error("unknown exception");
-            auto it = std::find(active_.begin(), active_.end(), h);
-            if (it != active_.end()) active_.erase(it);
+            removeHere();
         }
     }
+    // Entries appended by callbacks (past the marks) stay.
+    size_t kept = 0;
+    for (size_t i = 0; i < active_.size(); ++i)
+        if (i >= dropped_.size() || !dropped_[i]) active_[kept++] = std::move(active_[i]);
+    active_.resize(kept);
+    dropped_.clear();
     advancing_ = false;
 }
 

@@ -138,8 +138,18 @@ private:
     static bool HasLiveNonPunch(const engine::GameObject* go);
     static void ForgetPunch(const Handle& h);
     static uint64_t Key(engine::ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+    // Takes active_[i] off the owner index and marks it for removal at the
+    // end of the pass.
+    static void Drop(size_t i);
 
     static inline std::vector<HandlePtr> active_;
+    // The live tweens of each owner, so ending an owner's tweens does not
+    // walk every tween (a grown raft starts thousands in one frame).
+    static inline std::unordered_map<uint64_t, std::vector<const Handle*>> owned_;
+    // During a pass: the entries of active_ it has ended, removed together
+    // at its end (one at a time, thousands ending at once cost a copy of
+    // the list each).
+    static inline std::vector<char> dropped_;
     // Keyed by the punched game object's handle, never by its address.
     static inline std::unordered_map<uint64_t, glm::vec3> punchBase_;
     static inline bool advancing_ = false;

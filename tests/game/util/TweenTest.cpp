@@ -288,6 +288,36 @@ TEST_F(TweenTest, KillOwnerKillsOnlyThatOwnersTweens) {
     EXPECT_EQ(bDone, 1);
 }
 
+TEST_F(TweenTest, AnOwnersTweensAreFoundAfterOthersOfItsEnded) {
+    // Owners' tweens are looked up by owner: one that ended must be
+    // forgotten, and one started afterwards, or inside the pass that ended
+    // the first, must still be found.
+    engine::Transform& a = MakeObject("A");
+    engine::Transform& b = MakeObject("B");
+    int aDone = 0, bDone = 0;
+    Tween::HandlePtr late, inPass;
+    Tween::Run(0.1f, {}, Ease::Linear, [&] {
+        ++aDone;
+        inPass = Tween::Run(1.0f, {}, Ease::Linear, [&] { ++aDone; }, 0.0f, false, &a.gameObject());
+    }, 0.0f, false, &a.gameObject());
+    auto hb = Tween::Run(1.0f, {}, Ease::Linear, [&] { ++bDone; }, 0.0f, false, &b.gameObject());
+    Frame(0.2f);
+    ASSERT_EQ(aDone, 1);
+    late = Tween::Run(1.0f, {}, Ease::Linear, [&] { ++aDone; }, 0.0f, false, &a.gameObject());
+    Tween::KillOwner(&a);
+    EXPECT_TRUE(late->killed);
+    EXPECT_TRUE(inPass->killed);
+    EXPECT_FALSE(hb->killed);
+    for (int i = 0; i < 12; ++i) Frame(0.1f);
+    EXPECT_EQ(aDone, 1);
+    EXPECT_EQ(bDone, 1);
+    EXPECT_TRUE(Tween::Active().empty());
+    // A scale that ended no longer keeps a punch off its object.
+    auto scale = Tween::Scale(&a, glm::vec3(0.5f), glm::vec3(1.0f), 0.1f, Ease::Linear);
+    Frame(0.2f);
+    EXPECT_NE(Tween::Punch(&a), nullptr);
+}
+
 // --- scale, move ---
 
 TEST_F(TweenTest, ScaleSnapsToFromAndOvershoots) {
