@@ -17,7 +17,8 @@
 // by raw pointer.
 //
 // Killing is deferred: Kill and KillOwner set a flag and the runner drops
-// the tween on its next pass. A killed tween never calls `done`.
+// the tween on its next pass. A killed tween never calls `done`. Live
+// tweens are indexed by owner, so KillOwner touches only that owner's.
 //
 // Handles are shared between the caller and the active list; a handle kept
 // after its tween ended stays valid (Kill on it does nothing).
