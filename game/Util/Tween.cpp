@@ -125,7 +125,7 @@ void Tween::KillOwner(const engine::Object* owner) {
     if (!Alive(owner)) return;
     engine::ObjectId id = owner->Id();
     if (auto o = owned_.find(Key(id)); o != owned_.end())
-        for (const Handle* h : o->second) const_cast<Handle*>(h)->killed = true;
+        for (Handle* h : o->second) h->killed = true;
     auto it = punchBase_.find(Key(id));
     if (it == punchBase_.end()) return;
     if (auto* go = dynamic_cast<engine::GameObject*>(engine::Object::Resolve(id)))
@@ -163,7 +163,7 @@ void Tween::Drop(size_t i) {
     if (!h->HasOwner()) return;
     auto o = owned_.find(Key(h->owner.Id()));
     if (o == owned_.end()) return;
-    std::vector<const Handle*>& list = o->second;
+    std::vector<Handle*>& list = o->second;
     auto at = std::find(list.begin(), list.end(), h);
     if (at != list.end()) list.erase(at);
     if (list.empty()) owned_.erase(o);

@@ -146,7 +146,7 @@ private:
     static inline std::vector<HandlePtr> active_;
     // The live tweens of each owner, so ending an owner's tweens does not
     // walk every tween (a grown raft starts thousands in one frame).
-    static inline std::unordered_map<uint64_t, std::vector<const Handle*>> owned_;
+    static inline std::unordered_map<uint64_t, std::vector<Handle*>> owned_;
     // During a pass: the entries of active_ it has ended, removed together
     // at its end (one at a time, thousands ending at once cost a copy of
     // the list each).
