@@ -574,7 +574,7 @@ private:
             const size_t n = p1 - p0;
             piece.assign(n * ch, 0.0f);
             // Each frame sums its soundings in the order they were placed.
-            while (firstLive < soundings_.size() && !voices_[firstLive].mono && EndOf(soundings_[firstLive]) <= int64_t(p0))
+            while (firstLive < soundings_.size() && EndOf(soundings_[firstLive]) <= int64_t(p0))
                 ++firstLive;
             for (size_t i = firstLive; i < soundings_.size(); ++i) AddSounding(i, p0, p1, piece);
             if (echo) echo->Process(piece.data(), n);
@@ -633,7 +633,7 @@ private:
         const int64_t to = std::min<int64_t>(EndOf(s), int64_t(p1));
         if (from >= to) return;
         const size_t n = size_t(to - from);
-        const bool right = channels_ == 2 && s.wide;
+        const bool right = s.wide;  // only ever set in stereo
         Note* kept = s.note >= 0 && notes_[size_t(s.note)].kept ? &notes_[size_t(s.note)] : nullptr;
         const float* src = nullptr;
         Voices& v = voices_[i];

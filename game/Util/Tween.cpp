@@ -221,10 +221,15 @@ void Tween::AdvanceAll(float deltaTime, float unscaledDeltaTime) {
         }
     }
     // Entries appended by callbacks (past the marks) stay.
-    size_t kept = 0;
-    for (size_t i = 0; i < active_.size(); ++i)
-        if (i >= dropped_.size() || !dropped_[i]) active_[kept++] = std::move(active_[i]);
-    active_.resize(kept);
+    if (std::find(dropped_.begin(), dropped_.end(), char(1)) != dropped_.end()) {
+        size_t kept = 0;
+        for (size_t i = 0; i < active_.size(); ++i) {
+            if (i < dropped_.size() && dropped_[i]) continue;
+            if (kept != i) active_[kept] = std::move(active_[i]);
+            ++kept;
+        }
+        active_.resize(kept);
+    }
     dropped_.clear();
     advancing_ = false;
 }
