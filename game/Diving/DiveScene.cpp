@@ -153,12 +153,11 @@ void AddSchool(engine::Scene& scene, engine::Transform* parent, const glm::vec3&
     school->speed = speed;
 }
 
-DiveZone* BuildZone(engine::Scene& scene) {
-    engine::GameObject* zoneObject = scene.CreateObject("DiveZone");
-    engine::GameObject* content = scene.CreateObject("Content", &zoneObject->transform());
-    engine::GameObject* floor = scene.CreateObject("Seabed", &content->transform());
+// The floor, rocks, fish and jellyfish of the set, under its content.
+void DressZone(engine::Scene& scene, engine::Transform& content) {
+    engine::GameObject* floor = scene.CreateObject("Seabed", &content);
     floor->AddComponent<engine::MeshRenderer>(FloorMesh(), Mat("seabed", glm::vec4(1.0f)));
-    AddOutcrops(scene, &content->transform());
+    AddOutcrops(scene, &content);
     // Rocks and weed tufts, set on the floor by its height.
     static const engine::MaterialPtr rockMat = Mat("seabed_rock", {0.42f, 0.44f, 0.46f, 1});
     static const engine::MaterialPtr weedMat = Mat("seaweed", {0.2f, 0.6f, 0.35f, 1});
@@ -167,7 +166,7 @@ DiveZone* BuildZone(engine::Scene& scene) {
     for (int i = 0; i < 18; ++i) {
         const float a = 0.35f * static_cast<float>(i * 7 % 18), r = 6 + static_cast<float>((i * 11) % 19);
         const float x = std::cos(a) * r, z = std::sin(a) * r;
-        engine::GameObject* o = scene.CreateObject(i % 2 ? "Rock" : "Weed", &content->transform());
+        engine::GameObject* o = scene.CreateObject(i % 2 ? "Rock" : "Weed", &content);
         o->transform().SetPosition({x, Seabed::Height(x, z), z});
         if (i % 2) {
             o->transform().SetLocalScale({1.2f, 0.7f, 1.0f});
@@ -176,16 +175,22 @@ DiveZone* BuildZone(engine::Scene& scene) {
             o->AddComponent<engine::MeshRenderer>(weed, weedMat);
         }
     }
-    AddSchool(scene, &content->transform(), {0, -15, 0}, 12, 0.25f, {1.0f, 0.6f, 0.2f, 1});
-    AddSchool(scene, &content->transform(), {4, -19, -3}, 8, -0.35f, {0.35f, 0.75f, 1.0f, 1});
+    AddSchool(scene, &content, {0, -15, 0}, 12, 0.25f, {1.0f, 0.6f, 0.2f, 1});
+    AddSchool(scene, &content, {4, -19, -3}, 8, -0.35f, {0.35f, 0.75f, 1.0f, 1});
     const glm::vec3 jellies[] = {{9, -19, 6}, {-11, -18, -4}, {3, -20, -14}, {-6, -19, 15}};
-    for (const glm::vec3& j : jellies) AddJellyfish(scene, &content->transform(), j);
+    for (const glm::vec3& j : jellies) AddJellyfish(scene, &content, j);
+}
+
+DiveZone* BuildZone(engine::Scene& scene) {
+    engine::GameObject* zoneObject = scene.CreateObject("DiveZone");
+    engine::GameObject* content = scene.CreateObject("Content", &zoneObject->transform());
     scene.CreateObject("UnderwaterVolume", &content->transform())->AddComponent<UnderwaterVolume>();
     engine::GameObject* lootRoot = scene.CreateObject("Loot", &content->transform());
 
     auto* zone = zoneObject->AddComponent<DiveZone>();
     zone->content = content;
     zone->lootContainer = &lootRoot->transform();
+    zone->dressSet = &DressZone;
     content->SetActive(false);
     return zone;
 }

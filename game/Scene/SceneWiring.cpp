@@ -25,6 +25,7 @@
 #include "Data/BuildingDefinition.h"
 #include "Data/GameConfig.h"
 #include "Diving/DiveController.h"
+#include "Diving/DiveZone.h"
 #include "FX/FXManager.h"
 #include "Fishing/FishingController.h"
 #include "Floating/FloatingSpawner.h"
@@ -34,6 +35,7 @@
 #include "Raft/RaftLinks.h"
 #include "Raft/RaftTile.h"
 #include "Relics/RelicManager.h"
+#include "Story/CutsceneStage.h"
 #include "Story/StoryManager.h"
 #include "Survivors/SurvivorManager.h"
 #include "UI/BuildingInfoLinks.h"
@@ -567,6 +569,11 @@ std::vector<LinkSlot> SceneWiring::Slots(engine::Scene& scene) {
     s.Required("hideTutorial", story && story->hideTutorial);
     append(s.Take());
 
+    auto* stage = scene.FindObjectOfType<CutsceneStage>(true);
+    LinkSlotList st("CutsceneStage");
+    st.Required("buildSet", stage && stage->buildSet);
+    append(st.Take());
+
     auto* relics = scene.FindObjectOfType<RelicManager>(true);
     LinkSlotList r("RelicManager");
     r.Required("tutorialDone", relics && relics->tutorialDone);
@@ -581,6 +588,11 @@ std::vector<LinkSlot> SceneWiring::Slots(engine::Scene& scene) {
     // Empty on purpose: the summary is the UI hub's.
     d.Optional("showSummary", dive && dive->showSummary);
     append(d.Take());
+
+    auto* zone = scene.FindObjectOfType<DiveZone>(true);
+    LinkSlotList z("DiveZone");
+    z.Required("dressSet", zone && zone->dressSet);
+    append(z.Take());
 
     auto* spawner = scene.FindObjectOfType<FloatingSpawner>(true);
     LinkSlotList f("FloatingSpawner");

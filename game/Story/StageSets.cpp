@@ -384,26 +384,36 @@ void FloatingCity(engine::Scene& s, engine::GameObject& root) {
     Prop(s, set, "tuanzi", {1.5f, 0.3f, -5.4f}, 185.0f, CatKit());
 }
 
+struct SetBuilder {
+    const char* name;
+    void (*build)(engine::Scene&, engine::GameObject&);
+};
+
+// In building order; each builds the one child named after its stage.
+const SetBuilder kSets[] = {
+    {"flooded_city", FloodedCity}, {"raft_small", RaftSmall},   {"open_sea", OpenSea},   {"raft_colony", RaftColony},
+    {"shop_boat", ShopBoat},       {"pirate_ship", PirateShip}, {"storm_sea", StormSea}, {"trench", Trench},
+    {"abyss_city", AbyssCity},     {"floating_city", FloatingCity},
+};
+
 }  // namespace
 
 const std::vector<std::string>& StageSets::Names() {
-    static const std::vector<std::string> names = {"flooded_city", "raft_small", "open_sea",  "raft_colony",
-                                                   "shop_boat",    "pirate_ship", "storm_sea", "trench",
-                                                   "abyss_city",   "floating_city"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const SetBuilder& b : kSets) out.push_back(b.name);
+        return out;
+    }();
     return names;
 }
 
-void StageSets::Build(engine::Scene& scene, engine::GameObject& stageRoot) {
-    FloodedCity(scene, stageRoot);
-    RaftSmall(scene, stageRoot);
-    OpenSea(scene, stageRoot);
-    RaftColony(scene, stageRoot);
-    ShopBoat(scene, stageRoot);
-    PirateShip(scene, stageRoot);
-    StormSea(scene, stageRoot);
-    Trench(scene, stageRoot);
-    AbyssCity(scene, stageRoot);
-    FloatingCity(scene, stageRoot);
+bool StageSets::BuildSet(engine::Scene& scene, engine::GameObject& stageRoot, const std::string& name) {
+    for (const SetBuilder& b : kSets)
+        if (name == b.name) {
+            b.build(scene, stageRoot);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ StoryManager* StoryScene::Build(engine::Scene& scene) {
     engine::GameObject* stageObj = scene.CreateObject("CutsceneStage");
     stageObj->transform().SetPosition(kStagePosition);
     story->stage = stageObj->AddComponent<CutsceneStage>();
-    StageSets::Build(scene, *stageObj);
+    story->stage->buildSet = &StageSets::BuildSet;
 
     if (UIManager* ui = scene.FindObjectOfType<UIManager>(true)) {
         story->view = CutsceneView::Create(ui->gameObject());

@@ -295,10 +295,10 @@ TEST(Dive, SwimmingToLootCollectsItAndTheSummaryCountsAllIncome) {
 TEST(Dive, JellyfishStingsOnlyWhileDivingAndAtMostEveryTwoSeconds) {
     DiveGame g;
     game::DiveController& d = g.Dive();
-    game::Jellyfish* jelly = g.Scene().FindObjectOfType<game::Jellyfish>(true);
-    ASSERT_NE(jelly, nullptr);
     d.StartDive();
     ASSERT_EQ(d.state(), State::Descending);
+    game::Jellyfish* jelly = g.Scene().FindObjectOfType<game::Jellyfish>(true);
+    ASSERT_NE(jelly, nullptr);
     // Put the diver on the jellyfish while it still descends: no sting.
     auto park = [&] {
         game::Diver* diver = d.GetDiver();
@@ -322,6 +322,38 @@ TEST(Dive, JellyfishStingsOnlyWhileDivingAndAtMostEveryTwoSeconds) {
         o = d.Oxygen();
     }
     EXPECT_EQ(stings, 2) << "at most one sting every 2 s";
+}
+
+// The underwater set is made when the first dive shows it, and kept: the
+// start of the game does not wait for its floor and creatures.
+TEST(Dive, TheSetIsMadeByTheFirstDiveAndKeptForTheNext) {
+    DiveGame g;
+    game::DiveZone* zone = g.Scene().FindObjectOfType<game::DiveZone>(true);
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(zone->content, nullptr);
+    engine::Transform& content = zone->content->transform();
+    auto count = [&content](const std::string& name) {
+        int n = 0;
+        for (size_t i = 0; i < content.ChildCount(); ++i) n += content.Child(i)->gameObject().Name() == name;
+        return n;
+    };
+    EXPECT_FALSE(zone->Dressed());
+    EXPECT_EQ(count("Seabed"), 0);
+    EXPECT_EQ(g.Scene().FindObjectOfType<game::Jellyfish>(true), nullptr);
+    EXPECT_EQ(zone->LootContainer(), content.Find("Loot")) << "loot has its parent from the start";
+
+    ASSERT_TRUE(g.DiveDown());
+    EXPECT_TRUE(zone->Visible());
+    EXPECT_EQ(count("Seabed"), 1);
+    EXPECT_EQ(count("Jellyfish"), 4);
+    EXPECT_EQ(count("FishSchool"), 2);
+    g.Dive().Ascend();
+    g.StepUntilSurface();
+    EXPECT_FALSE(zone->Visible());
+    g.Dive().RefillNow();
+    ASSERT_TRUE(g.DiveDown());
+    EXPECT_EQ(count("Seabed"), 1) << "the second dive reuses the set";
+    EXPECT_EQ(count("Jellyfish"), 4);
 }
 
 TEST(Dive, UnlockAnnouncementIsMadeOnceWhenUnlocked) {

@@ -339,6 +339,40 @@ TEST_F(CutscenePlayback, MoodStageAndOceanFollowTheShotAndComeBackAfterwards) {
     EXPECT_EQ(g.Story().ShotIndex(), 1) << "left at the last shot";
 }
 
+// A set piece is built when a shot first asks for it, once: the start of
+// the game builds none, and a name no set has is asked for only once.
+TEST_F(CutscenePlayback, SetPiecesAreBuiltTheFirstTimeAShotShowsThem) {
+    game::CutsceneStage& stage = g.Stage();
+    auto built = [&stage](const std::string& name) {
+        int n = 0;
+        for (size_t i = 0; i < stage.transform().ChildCount(); ++i) n += stage.transform().Child(i)->gameObject().Name() == name;
+        return n;
+    };
+    EXPECT_EQ(stage.transform().ChildCount(), 0u) << "no set is built before a cutscene plays";
+    int asked = 0;
+    auto build = stage.buildSet;
+    ASSERT_TRUE(build);
+    stage.buildSet = [&asked, build](engine::Scene& scene, engine::GameObject& root, const std::string& set) {
+        ++asked;
+        return build(scene, root, set);
+    };
+    auto shot = [](const char* set) {
+        game::CutsceneShot s = StoryGame::Shot("", "", 0.3f);
+        s.stage = set;
+        return s;
+    };
+    Play({shot("pirate_ship"), shot("no_such_set"), shot("raft_small"), shot("no_such_set"), shot("pirate_ship")});
+    g.Step();
+    EXPECT_EQ(built("pirate_ship"), 1);
+    EXPECT_EQ(built("raft_small"), 0) << "a later shot's set waits for its shot";
+    EXPECT_NE(stage.transform().FindDeep("Speaker_iron_beard"), nullptr) << "the piece is built whole";
+    g.RunToEnd();
+    EXPECT_EQ(built("pirate_ship"), 1) << "shown again, not built again";
+    EXPECT_EQ(built("raft_small"), 1);
+    EXPECT_EQ(stage.transform().ChildCount(), 2u);
+    EXPECT_EQ(asked, 3) << "pirate_ship, no_such_set and raft_small, once each";
+}
+
 TEST_F(CutscenePlayback, CutsceneTimingIgnoresTheTimeScale) {
     engine::Time::SetTimeScale(0.0f);
     Play({Filler(), StoryGame::Shot("abc", "", 1.0f), Filler()});
