@@ -245,12 +245,6 @@ int main(int argc, char** argv) {
     game::AutoPlayer::HostHooks().captureFrameRate = [&app, step](int fps) {
         app.SetFixedDeltaTime(fps > 0 ? 1.0f / static_cast<float>(fps) : step);
     };
-    std::string error;
-    if (!app.Init(opt.app, &error)) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-        return 1;
-    }
-    StartupReport::Mark("window");
     if (opt.demoScene) {
         scene.SetBuilder(DemoScene::Build);
         app.AddFrameHook(DemoScene::Tick);
@@ -260,7 +254,22 @@ int main(int argc, char** argv) {
         StartupReport::Attach(app, scene);
         game::GameScene::Install(scene);
     }
-    scene.Load();
+    // The scene is built on a helper thread while the window opens: most
+    // of that wait is the GL driver's libraries loading, and building the
+    // scene needs neither the window nor the renderer. The objects wake
+    // once the renderer is there (the graphics options read the device).
+    std::string error;
+    scene.BeginLoad();
+    bool up = app.OpenWindow(opt.app, &error);
+    scene.WaitForBuild();
+    StartupReport::Mark("window");
+    if (up) up = app.StartRenderer(&error);
+    if (!up) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        return 1;
+    }
+    StartupReport::Mark("renderer");
+    scene.FinishLoad();
     StartupReport::Mark("scene");
     app.Run();
 

@@ -18,6 +18,8 @@ Template::Template(std::string name, BuildFn build)
 Scene::Scene() { g_current = this; }
 
 Scene::~Scene() {
+    // Objects cannot go from under a build still running.
+    if (buildThread_.joinable()) buildThread_.join();
     Clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -351,13 +353,7 @@ void Scene::KeepAcrossReload(GameObject* obj) {
     root->gameObject().persistent_ = true;
 }
 
-void Scene::Load() {
-    // Destroying objects under a running phase would pull them from under
-    // its loop; a load asked for there happens at the frame's safe point.
-    if (inPhase_) {
-        reloadRequested_ = true;
-        return;
-    }
+void Scene::ClearForLoad() {
     // Everything not kept goes, with its callbacks, before the builder runs.
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
@@ -365,8 +361,50 @@ void Scene::Load() {
     for (GameObject* o : doomed) MarkDestroy(o);
     DestroyNow(doomed);
     FlushDestroyed();
+}
+
+void Scene::Load() {
+    // Destroying objects under a running phase would pull them from under
+    // its loop; a load asked for there happens at the frame's safe point.
+    if (inPhase_) {
+        reloadRequested_ = true;
+        return;
+    }
+    ClearForLoad();
     BeginBatch();
     if (builder_) builder_(*this);
+    EndBatch();
+    ++loadCount_;
+}
+
+void Scene::BeginLoad() {
+    if (inPhase_ || loading_) return;
+    ClearForLoad();
+    BeginBatch();
+    loading_ = true;
+    buildFailure_ = nullptr;
+    if (!builder_) return;
+    buildThread_ = std::thread([this] {
+        try {
+            builder_(*this);
+        } catch (...) {
+            buildFailure_ = std::current_exception();
+        }
+    });
+}
+
+void Scene::WaitForBuild() {
+    if (buildThread_.joinable()) buildThread_.join();
+    if (buildFailure_) std::rethrow_exception(std::exchange(buildFailure_, nullptr));
+}
+
+void Scene::FinishLoad() {
+    if (!loading_) {
+        Load();
+        return;
+    }
+    WaitForBuild();
+    loading_ = false;
     EndBatch();
     ++loadCount_;
 }

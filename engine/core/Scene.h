@@ -13,9 +13,11 @@
 // object not marked KeepAcrossReload and runs the builder again.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -80,6 +82,17 @@ public:
     // Reload at the end of the current frame.
     void RequestReload() { reloadRequested_ = true; }
     bool ReloadPending() const { return reloadRequested_; }
+    // Load() in steps, for a caller with other work meanwhile (the player
+    // opens its window while its scene is built): BeginLoad clears the
+    // scene and runs the builder on a helper thread; WaitForBuild waits
+    // for it and rethrows what it threw; FinishLoad (waiting first if need
+    // be) wakes the new objects on the calling thread. Until WaitForBuild
+    // returns the caller leaves the scene, and everything the builder
+    // uses, alone. Asked inside a phase, BeginLoad does nothing and
+    // FinishLoad is Load().
+    void BeginLoad();
+    void WaitForBuild();
+    void FinishLoad();
     // Number of completed loads (1 after the first Load).
     int LoadCount() const { return loadCount_; }
     // Hold Awake back until the outermost EndBatch (scene builds and
@@ -117,6 +130,7 @@ private:
     // Destroys whole trees at once, in time proportional to the objects
     // going plus one pass over the scene's lists.
     void DestroyNow(const std::vector<GameObject*>& roots);
+    void ClearForLoad();
     void MarkDestroy(GameObject* obj);
     void CollectSubtree(GameObject* obj, std::vector<GameObject*>& out);
 
@@ -164,6 +178,9 @@ private:
     Builder builder_;
     int batchDepth_ = 0;
     bool reloadRequested_ = false;
+    bool loading_ = false;  // between BeginLoad and FinishLoad
+    std::thread buildThread_;
+    std::exception_ptr buildFailure_;
     bool inPhase_ = false;
     int loadCount_ = 0;
     uint64_t nextSerial_ = 1;

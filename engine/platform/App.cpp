@@ -54,17 +54,14 @@ void App::SetFixedDeltaTime(float dt) {
 }
 
 bool App::Init(const AppConfig& config, std::string* error) {
+    return OpenWindow(config, error) && StartRenderer(error);
+}
+
+bool App::OpenWindow(const AppConfig& config, std::string* error) {
     config_ = config;
     width_ = std::max(config.width, 1);
     height_ = std::max(config.height, 1);
-    if (config_.headless) {
-        if (config_.fixedDeltaTime <= 0.0f) config_.fixedDeltaTime = 1.0f / 60.0f;
-        backend_ = std::make_unique<NullRenderBackend>();
-        RenderBackend::SetCurrent(backend_.get());
-        Input::SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
-        lastTime_ = Time::RealtimeSinceStartup();
-        return true;
-    }
+    if (config_.headless) return true;
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + SDL_GetError();
         return false;
@@ -84,6 +81,22 @@ bool App::Init(const AppConfig& config, std::string* error) {
     glContext_ = SDL_GL_CreateContext(window_);
     if (!glContext_) return fail("cannot create an OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
+    return true;
+}
+
+bool App::StartRenderer(std::string* error) {
+    if (config_.headless) {
+        if (config_.fixedDeltaTime <= 0.0f) config_.fixedDeltaTime = 1.0f / 60.0f;
+        backend_ = std::make_unique<NullRenderBackend>();
+        RenderBackend::SetCurrent(backend_.get());
+        Input::SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+        lastTime_ = Time::RealtimeSinceStartup();
+        return true;
+    }
+    if (!glContext_) {
+        if (error) *error = "renderer: no window (OpenWindow first)";
+        return false;
+    }
     vsync_ = RenderQuality::I().vsync;
     SDL_GL_SetSwapInterval(vsync_ ? 1 : 0);
     auto gl = std::make_unique<GLRenderBackend>();

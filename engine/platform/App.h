@@ -53,7 +53,14 @@ public:
 
     // Opens the window and GL context (or the null renderer when headless).
     // False with a message when the platform cannot be brought up.
+    // Init is OpenWindow then StartRenderer.
     bool Init(const AppConfig& config, std::string* error = nullptr);
+    // The two steps of Init. OpenWindow touches only the platform (SDL, the
+    // GL driver), nothing of the engine's, so it may run while a helper
+    // thread builds the scene (Scene::BeginLoad); StartRenderer then makes
+    // the renderer and installs it as RenderBackend::Current().
+    bool OpenWindow(const AppConfig& config, std::string* error = nullptr);
+    bool StartRenderer(std::string* error = nullptr);
     // Runs frames until quit is requested or the frame limit is reached
     // (does not shut down: capture the last frame first if wanted).
     void Run();

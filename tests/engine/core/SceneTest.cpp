@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -352,6 +356,74 @@ TEST_F(SceneTest, LoadCalledFromUpdateWaitsForTheSafePoint) {
     // The frame finished on the old objects, then the load ran.
     EXPECT_LT(IndexOf(log, "load asked"), IndexOf(log, "O1.LateUpdate"));
     EXPECT_LT(IndexOf(log, "O1.LateUpdate"), IndexOf(log, "W1.OnDestroy"));
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(Count(log, "W2.Awake"), 1u);
+}
+
+// A load in steps builds on a helper thread while the caller works, and
+// wakes the objects on the caller's thread only at FinishLoad, in
+// execution order, as Load does. Kept objects stay, the rest go first.
+TEST_F(SceneTest, LoadInStepsBuildsAsideAndWakesOnlyAtTheFinish) {
+    std::thread::id builtOn;
+    std::atomic<bool> callerWorking{true};
+    bool builderSawTheCallerWorking = false;
+    int builds = 0;
+    scene.SetBuilder([&](Scene& s) {
+        ++builds;
+        builtOn = std::this_thread::get_id();
+        builderSawTheCallerWorking = callerWorking.load();
+        s.CreateObject("late")->AddComponent<Recorder>(&log, "L" + std::to_string(builds), 10);
+        s.CreateObject("early")->AddComponent<Recorder>(&log, "E" + std::to_string(builds), -10);
+    });
+    scene.Load();
+    GameObject* kept = scene.CreateObject("kept");
+    scene.KeepAcrossReload(kept);
+    log.clear();
+
+    scene.BeginLoad();
+    EXPECT_EQ(scene.Find("kept"), kept);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the caller's own work
+    callerWorking = false;
+    scene.WaitForBuild();
+    EXPECT_NE(builtOn, std::this_thread::get_id());
+    EXPECT_TRUE(builderSawTheCallerWorking) << "the build ran while the caller worked";
+    EXPECT_EQ(Phase(log, "Awake"), std::vector<std::string>{}) << "nothing wakes before FinishLoad";
+    EXPECT_EQ(Count(log, "L1.OnDestroy"), 1u) << "the old objects went before the build";
+    EXPECT_EQ(scene.LoadCount(), 1);
+
+    scene.FinishLoad();
+    EXPECT_EQ(Phase(log, "Awake"), (std::vector<std::string>{"E2", "L2"}));
+    EXPECT_EQ(scene.LoadCount(), 2);
+    EXPECT_EQ(scene.Find("kept"), kept);
+    scene.Tick();
+    EXPECT_EQ(Phase(log, "Start"), (std::vector<std::string>{"E2", "L2"}));
+
+    // FinishLoad alone is a plain Load; a builder's throw reaches the caller.
+    scene.FinishLoad();
+    EXPECT_EQ(builds, 3);
+    scene.SetBuilder([](Scene&) { throw std::runtime_error("bad content"); });
+    scene.BeginLoad();
+    EXPECT_THROW(scene.WaitForBuild(), std::runtime_error);
+    scene.WaitForBuild();  // once told, it is over
+}
+
+// Asked inside a phase, a load in steps waits for the safe point like Load.
+TEST_F(SceneTest, LoadInStepsAskedInAPhaseLoadsAtTheSafePoint) {
+    int builds = 0;
+    scene.SetBuilder([&](Scene& s) {
+        ++builds;
+        s.CreateObject("world")->AddComponent<Recorder>(&log, "W" + std::to_string(builds));
+    });
+    scene.Load();
+    scene.Find("world")->GetComponent<Recorder>()->onUpdate = [&](Recorder& r) {
+        r.onUpdate = nullptr;
+        scene.BeginLoad();
+        scene.FinishLoad();
+        log.push_back("load asked");
+    };
+    log.clear();
+    scene.Tick();
+    EXPECT_LT(IndexOf(log, "load asked"), IndexOf(log, "W1.OnDestroy"));
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(Count(log, "W2.Awake"), 1u);
 }

@@ -3,6 +3,7 @@
 // not know, the resolution list, and the boot step in the game scene.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,11 @@
 
 #include "Core/GraphicsOptions.h"
 #include "HeadlessGame.h"
+#include "Scene/GameScene.h"
+#include "Scene/SceneWiring.h"
+#include "UI/TitleScreen.h"
+#include "engine/platform/App.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/core/Files.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
@@ -370,6 +376,38 @@ TEST_F(GraphicsOptionsTest, SceneBootAppliesTheStoredOptionsOverTheHubsCap) {
     ASSERT_NE(engine::Camera::Main(), nullptr);
     EXPECT_FALSE(engine::Camera::Main()->postProcessing);
     engine::Prefs::DeleteAll();
+}
+
+// The player's start: the game scene is built on a helper thread while the
+// window opens, and wakes once the renderer is up, so the first launch
+// still picks its preset from the device that draws.
+TEST_F(GraphicsOptionsTest, TheGameBuiltWhileItsWindowOpensBootsOnTheDeviceThatDraws) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    GraphicsOptions::weakDeviceOverride = -1;  // the real device decides
+    engine::Scene scene;
+    engine::App app(scene);
+    game::GameScene::Install(scene);
+    engine::AppConfig cfg;
+    cfg.width = 320;
+    cfg.height = 180;
+    std::string error;
+    scene.BeginLoad();
+    const bool opened = app.OpenWindow(cfg, &error);
+    scene.WaitForBuild();
+    if (!opened || !app.StartRenderer(&error)) GTEST_SKIP() << "no window here: " << error;
+    EXPECT_EQ(scene.LoadCount(), 0) << "nothing wakes before the renderer is up";
+    scene.FinishLoad();
+
+    const bool weak = engine::RenderBackend::IsWeakDevice(app.Renderer().DeviceName());
+    EXPECT_EQ(GraphicsOptions::preset, weak ? Preset::Smooth : Preset::HD) << app.Renderer().DeviceName();
+    EXPECT_FLOAT_EQ(engine::RenderQuality::I().renderScale, weak ? 0.67f : 1.0f);
+    app.StepFrame(1.0f / 60.0f);
+    EXPECT_EQ(game::SceneWiring::EmptySlots(scene), std::vector<std::string>{}) << "every link, once the scene has started";
+    auto* title = scene.FindObjectOfType<game::TitleScreen>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->Shown());
+    app.Shutdown();
 }
 
 }  // namespace
