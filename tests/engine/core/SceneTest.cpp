@@ -364,14 +364,24 @@ TEST_F(SceneTest, LoadCalledFromUpdateWaitsForTheSafePoint) {
 // wakes the objects on the caller's thread only at FinishLoad, in
 // execution order, as Load does. Kept objects stay, the rest go first.
 TEST_F(SceneTest, LoadInStepsBuildsAsideAndWakesOnlyAtTheFinish) {
+    // The builder and the caller each wait (a bounded time) for the other:
+    // both finish only when the build really runs beside the caller.
+    auto waitFor = [](const std::atomic<bool>& flag) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!flag && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        return flag.load();
+    };
     std::thread::id builtOn;
-    std::atomic<bool> callerWorking{true};
-    bool builderSawTheCallerWorking = false;
+    std::atomic<bool> building{false}, released{false};
+    bool builderWasReleased = false;
     int builds = 0;
     scene.SetBuilder([&](Scene& s) {
         ++builds;
         builtOn = std::this_thread::get_id();
-        builderSawTheCallerWorking = callerWorking.load();
+        if (builds == 2) {
+            building = true;
+            builderWasReleased = waitFor(released);
+        }
         s.CreateObject("late")->AddComponent<Recorder>(&log, "L" + std::to_string(builds), 10);
         s.CreateObject("early")->AddComponent<Recorder>(&log, "E" + std::to_string(builds), -10);
     });
@@ -382,11 +392,11 @@ TEST_F(SceneTest, LoadInStepsBuildsAsideAndWakesOnlyAtTheFinish) {
 
     scene.BeginLoad();
     EXPECT_EQ(scene.Find("kept"), kept);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the caller's own work
-    callerWorking = false;
+    EXPECT_TRUE(waitFor(building)) << "the build runs while the caller works";
+    released = true;
     scene.WaitForBuild();
+    EXPECT_TRUE(builderWasReleased);
     EXPECT_NE(builtOn, std::this_thread::get_id());
-    EXPECT_TRUE(builderSawTheCallerWorking) << "the build ran while the caller worked";
     EXPECT_EQ(Phase(log, "Awake"), std::vector<std::string>{}) << "nothing wakes before FinishLoad";
     EXPECT_EQ(Count(log, "L1.OnDestroy"), 1u) << "the old objects went before the build";
     EXPECT_EQ(scene.LoadCount(), 1);
