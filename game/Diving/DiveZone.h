@@ -27,7 +27,6 @@ public:
     // Shows or hides the set (nothing without one).
     void SetVisible(bool v);
     bool Visible() const;
-    bool Dressed() const { return dressed_; }
 
     void Awake() override;
 

@@ -338,26 +338,39 @@ TEST_F(SceneTest, ReloadKeepsPersistentObjectsAndRunsTheBuilderAgain) {
     EXPECT_EQ(Count(log, "World2.Start"), 1u);
 }
 
-TEST_F(SceneTest, LoadCalledFromUpdateWaitsForTheSafePoint) {
-    int builds = 0;
-    scene.SetBuilder([&](Scene& s) {
-        ++builds;
-        s.CreateObject("world")->AddComponent<Recorder>(&log, "W" + std::to_string(builds));
-        s.CreateObject("other")->AddComponent<Recorder>(&log, "O" + std::to_string(builds), 10);
-    });
-    scene.Load();
-    scene.Find("world")->GetComponent<Recorder>()->onUpdate = [&](Recorder& r) {
-        r.onUpdate = nullptr;
-        scene.Load();
-        log.push_back("load asked");
+// A load asked for from Update, plainly or in steps, waits for the safe point.
+TEST(SceneLoadInAPhase, LoadCalledFromUpdateWaitsForTheSafePoint) {
+    const std::pair<const char*, std::function<void(Scene&)>> asks[] = {
+        {"Load", [](Scene& s) { s.Load(); }},
+        {"in steps", [](Scene& s) {
+             s.BeginLoad();
+             s.FinishLoad();
+         }},
     };
-    log.clear();
-    scene.Tick();
-    // The frame finished on the old objects, then the load ran.
-    EXPECT_LT(IndexOf(log, "load asked"), IndexOf(log, "O1.LateUpdate"));
-    EXPECT_LT(IndexOf(log, "O1.LateUpdate"), IndexOf(log, "W1.OnDestroy"));
-    EXPECT_EQ(builds, 2);
-    EXPECT_EQ(Count(log, "W2.Awake"), 1u);
+    for (const auto& [how, ask] : asks) {
+        SCOPED_TRACE(how);
+        Log log;
+        Scene scene;
+        int builds = 0;
+        scene.SetBuilder([&](Scene& s) {
+            ++builds;
+            s.CreateObject("world")->AddComponent<Recorder>(&log, "W" + std::to_string(builds));
+            s.CreateObject("other")->AddComponent<Recorder>(&log, "O" + std::to_string(builds), 10);
+        });
+        scene.Load();
+        scene.Find("world")->GetComponent<Recorder>()->onUpdate = [&, ask = ask](Recorder& r) {
+            r.onUpdate = nullptr;
+            ask(scene);
+            log.push_back("load asked");
+        };
+        log.clear();
+        scene.Tick();
+        // The frame finished on the old objects, then the load ran.
+        EXPECT_LT(IndexOf(log, "load asked"), IndexOf(log, "O1.LateUpdate"));
+        EXPECT_LT(IndexOf(log, "O1.LateUpdate"), IndexOf(log, "W1.OnDestroy"));
+        EXPECT_EQ(builds, 2);
+        EXPECT_EQ(Count(log, "W2.Awake"), 1u);
+    }
 }
 
 // A load in steps builds on a helper thread while the caller works, and
@@ -415,27 +428,6 @@ TEST_F(SceneTest, LoadInStepsBuildsAsideAndWakesOnlyAtTheFinish) {
     scene.BeginLoad();
     EXPECT_THROW(scene.WaitForBuild(), std::runtime_error);
     scene.WaitForBuild();  // once told, it is over
-}
-
-// Asked inside a phase, a load in steps waits for the safe point like Load.
-TEST_F(SceneTest, LoadInStepsAskedInAPhaseLoadsAtTheSafePoint) {
-    int builds = 0;
-    scene.SetBuilder([&](Scene& s) {
-        ++builds;
-        s.CreateObject("world")->AddComponent<Recorder>(&log, "W" + std::to_string(builds));
-    });
-    scene.Load();
-    scene.Find("world")->GetComponent<Recorder>()->onUpdate = [&](Recorder& r) {
-        r.onUpdate = nullptr;
-        scene.BeginLoad();
-        scene.FinishLoad();
-        log.push_back("load asked");
-    };
-    log.clear();
-    scene.Tick();
-    EXPECT_LT(IndexOf(log, "load asked"), IndexOf(log, "W1.OnDestroy"));
-    EXPECT_EQ(builds, 2);
-    EXPECT_EQ(Count(log, "W2.Awake"), 1u);
 }
 
 TEST_F(SceneTest, BuilderDeactivatingAKeptObjectDisablesItAtOnce) {

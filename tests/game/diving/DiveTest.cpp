@@ -337,7 +337,6 @@ TEST(Dive, TheSetIsMadeByTheFirstDiveAndKeptForTheNext) {
         for (size_t i = 0; i < content.ChildCount(); ++i) n += content.Child(i)->gameObject().Name() == name;
         return n;
     };
-    EXPECT_FALSE(zone->Dressed());
     EXPECT_EQ(count("Seabed"), 0);
     EXPECT_EQ(g.Scene().FindObjectOfType<game::Jellyfish>(true), nullptr);
     EXPECT_EQ(zone->LootContainer(), content.Find("Loot")) << "loot has its parent from the start";
