@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ContentFiles.h"
+#include "Story/StageSets.h"
 
 namespace content_test {
 namespace {
@@ -48,6 +49,8 @@ TEST(ContentStory, ChaptersTheGameNamesExistWithTheirTriggers) {
     std::map<std::string, Json> chapters;
     std::set<std::string> speakers;
     for (const auto& s : story["speakers"]) speakers.insert(s.value("id", ""));
+    // A stage no set piece has would show the shot on an empty stage.
+    const std::set<std::string> stages(game::StageSets::Names().begin(), game::StageSets::Names().end());
     for (const auto& c : story["chapters"]) {
         const std::string id = c.value("id", "");
         EXPECT_TRUE(chapters.emplace(id, c).second) << "duplicate chapter " << id;
@@ -74,7 +77,7 @@ TEST(ContentStory, ChaptersTheGameNamesExistWithTheirTriggers) {
         for (size_t i = 0; i < cut["shots"].size(); ++i) {
             const Json& s = cut["shots"][i];
             SCOPED_TRACE("shot " + std::to_string(i));
-            EXPECT_FALSE(s.value("stage", "").empty());
+            EXPECT_TRUE(stages.count(s.value("stage", ""))) << "stage \"" << s.value("stage", "") << "\" has no set piece";
             for (const char* k : {"camFrom", "camTo", "lookFrom", "lookTo"}) EXPECT_TRUE(IsVec3(s[k])) << k;
             EXPECT_GT(s.value("duration", 0.0), 0);
             EXPECT_FALSE(s.value("text", "").empty());
