@@ -9,13 +9,12 @@
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
+# The driver hands -gz on to the assembler and the linker: objects and
+# executables alike.
 check_cxx_compiler_flag(-gz=zlib BRINEVALE_HAS_GZ)
 if(BRINEVALE_HAS_GZ)
   add_compile_options(-gz=zlib)
-endif()
-check_linker_flag(CXX "LINKER:--compress-debug-sections=zlib" BRINEVALE_HAS_LD_GZ)
-if(BRINEVALE_HAS_LD_GZ)
-  add_link_options("LINKER:--compress-debug-sections=zlib")
+  add_link_options(-gz=zlib)
 endif()
 check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" BRINEVALE_HAS_RELR)
 if(BRINEVALE_HAS_RELR)
